@@ -1,0 +1,27 @@
+#include "cli_options.h"
+#include "headless_platform.h"
+#include "ini_settings_store.h"
+#include "scan_command.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    cli::Command command;
+    try {
+        command = cli::parseCommandLine(arguments);
+    } catch (const cli::UsageError& e) {
+        std::cerr << "zettelwart: " << e.message << '\n';
+        return 2;
+    }
+    switch (command.kind) {
+    case cli::Command::Kind::Help: std::cout << cli::kHelpText; return 0;
+    case cli::Command::Kind::Version: std::cout << "zettelwart " ZW_VERSION "\n"; return 0;
+    case cli::Command::Kind::Scan: break;
+    }
+    platform::IniSettingsStore settings{platform::RegistryFile(platform::RegistryFile::defaultPath())};
+    platform::HeadlessPlatform headless(settings, std::cerr);
+    platform::PlatformScope scope(headless);
+    return cli::runScan(command.scan, std::cout, std::cerr);
+}

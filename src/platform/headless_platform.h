@@ -1,0 +1,30 @@
+#pragma once
+// The platform of programs without windows: message boxes go to standard
+// error and answer as if the user pressed the first button, a yield has
+// nothing to process, dialogs cancel.
+
+#include "platform.h"
+
+#include <iosfwd>
+
+namespace platform {
+
+class HeadlessPlatform final : public Platform {
+public:
+    HeadlessPlatform(SettingsStore& settings, std::ostream& messages);
+
+    MsgResult messageBox(const MessageBoxRequest& request) override;
+    void doEvents() override {}
+    LocalSeconds now() override;
+    SettingsStore& settings() override { return settings_; }
+    FileServices& files() override { return files_; }
+
+private:
+    SettingsStore& settings_;
+    std::ostream& messages_;
+    PosixFileServices files_;
+};
+
+LocalSeconds localNow();
+
+}  // namespace platform

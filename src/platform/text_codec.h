@@ -1,0 +1,30 @@
+#pragma once
+// Conversions at the edges: UTF-16 text inside, UTF-8 for terminals and
+// file names, Windows-1252 for the files the editor reads and writes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+std::string toUtf8(std::u16string_view text);
+// Malformed UTF-8 becomes U+FFFD, one per offending byte.
+std::u16string fromUtf8(std::string_view bytes);
+
+// Every byte decodes; the five bytes Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the code points of the same value.
+std::u16string fromWindows1252(std::string_view bytes);
+char16_t windows1252ToUnicode(unsigned char byte);
+
+// A character Windows-1252 cannot hold becomes '?', as the system's ANSI
+// conversion writes it; a surrogate pair counts as one character.
+inline constexpr char kUnmappable1252 = '?';
+std::string toWindows1252(std::u16string_view text);
+
+std::u16string decimal(std::int64_t value);
+
+// Removes leading and trailing U+0020 only.
+std::u16string_view trimSpaces(std::u16string_view text);
+
+}  // namespace text

@@ -1,0 +1,26 @@
+#pragma once
+// Counting the hits of a run and turning each into a row.
+
+#include "result_list.h"
+
+#include <cstdint>
+#include <string>
+
+namespace results {
+
+struct RunCounters {
+    std::u16string strLetzteVBC;
+    std::int32_t lngAnzahlObjekte = 0;
+    std::int32_t lngAnzahlToDos = 0;
+
+    void reset();
+};
+
+inline constexpr std::u16string_view kDeklaration = u"Deklaration";
+
+// Counts the hit and its component (by change of name), turns an empty
+// procedure name into "Deklaration" (the caller sees it), then adds the row.
+void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16string& strNameVBC,
+                    std::u16string& strProcName, const std::u16string& strToDo, std::int32_t lngZeile);
+
+}  // namespace results

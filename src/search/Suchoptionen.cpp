@@ -1,0 +1,3 @@
+#include "Suchoptionen.h"
+
+SuchoptionenTyp Suchoptionen;

@@ -1,0 +1,214 @@
+#include "memory_model.h"
+
+#include "text_find.h"
+#include "vb_error.h"
+
+#include <algorithm>
+
+namespace vbide {
+
+namespace {
+std::vector<std::u16string> splitCode(std::u16string_view code) {
+    std::vector<std::u16string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t br = code.find_first_of(u"\r\n", start);
+        if (br == std::u16string_view::npos) {
+            lines.emplace_back(code.substr(start));
+            return lines;
+        }
+        lines.emplace_back(code.substr(start, br - start));
+        start = br + ((code[br] == u'\r' && br + 1 < code.size() && code[br + 1] == u'\n') ? 2 : 1);
+    }
+}
+
+void requireLine(std::int32_t line, std::int32_t lowest, std::int32_t highest) {
+    if (line < lowest || line > highest) vb::raise(vb::err::UngültigerProzeduraufruf);
+}
+}  // namespace
+
+// --- code pane ---
+
+std::shared_ptr<vbide::CodeModule> MemoryCodePane::CodeModule() { return module_.lock(); }
+
+void MemoryCodePane::Show() {
+    auto module = module_.lock();
+    if (!module) vb::raise(vb::err::ObjektNichtFestgelegt);
+    if (auto vbe = module->vbe()) {
+        vbe->setActiveCodePane(shared_from_this());
+        if (vbe->listener()) vbe->listener()->codePaneShown(*this);
+    }
+}
+
+void MemoryCodePane::SetSelection(std::int32_t startLine, std::int32_t startColumn, std::int32_t endLine,
+                                  std::int32_t endColumn) {
+    auto module = module_.lock();
+    if (!module) vb::raise(vb::err::ObjektNichtFestgelegt);
+    const std::int32_t count = std::max(module->CountOfLines(), 1);
+    requireLine(startLine, 1, count);
+    requireLine(endLine, startLine, count);
+    if (startColumn < 1 || endColumn < 1) vb::raise(vb::err::UngültigerProzeduraufruf);
+    selection_[0] = startLine, selection_[1] = startColumn, selection_[2] = endLine, selection_[3] = endColumn;
+    if (auto vbe = module->vbe(); vbe && vbe->listener()) vbe->listener()->selectionChanged(*this);
+}
+
+void MemoryCodePane::GetSelection(std::int32_t& startLine, std::int32_t& startColumn, std::int32_t& endLine,
+                                  std::int32_t& endColumn) {
+    startLine = selection_[0], startColumn = selection_[1], endLine = selection_[2], endColumn = selection_[3];
+}
+
+// --- code module ---
+
+MemoryCodeModule::MemoryCodeModule(std::weak_ptr<MemoryVBComponent> parent, LineBuffer lines)
+    : parent_(std::move(parent)), lines_(std::move(lines)) {}
+
+std::u16string MemoryCodeModule::Lines(std::int32_t startLine, std::int32_t count) {
+    if (count < 0) vb::raise(vb::err::UngültigerProzeduraufruf);
+    if (count == 0) return {};
+    requireLine(startLine, 1, lines_.count());
+    const std::int32_t last = std::min(lines_.count(), startLine + (count - 1));
+    std::u16string result;
+    for (std::int32_t n = startLine; n <= last; ++n) {
+        if (n > startLine) result += u"\r\n";
+        result += lines_.line(n);
+    }
+    return result;
+}
+
+bool MemoryCodeModule::Find(std::u16string_view target, std::int32_t& startLine, std::int32_t& startColumn,
+                            std::int32_t& endLine, std::int32_t& endColumn, bool wholeWord, bool matchCase,
+                            bool patternSearch) {
+    if (patternSearch) vb::raise(vb::err::NichtUnterstützt);
+    if (!matchCase && !folded_) folded_ = foldText(lines_.text());
+    const auto match = findText(lines_, folded_ ? &*folded_ : nullptr, target,
+                                FindRange{startLine, startColumn, endLine, endColumn}, wholeWord, matchCase);
+    if (!match) return false;
+    startLine = match->line;
+    startColumn = match->column;
+    endLine = match->line;
+    endColumn = match->endColumn;
+    return true;
+}
+
+std::u16string MemoryCodeModule::ProcOfLine(std::int32_t line, vbext_ProcKind& procKind) {
+    requireLine(line, 1, lines_.count());
+    if (!procedures_) procedures_ = mapProcedures(lines_);
+    const ProcedureSpan* span = procedureOfLine(*procedures_, line);
+    procKind = span ? span->kind : vbext_ProcKind::vbext_pk_Proc;
+    return span ? span->name : std::u16string();
+}
+
+std::shared_ptr<vbide::CodePane> MemoryCodeModule::CodePane() {
+    if (!pane_) pane_ = std::make_shared<MemoryCodePane>(weak_from_this());
+    return pane_;
+}
+
+std::shared_ptr<vbide::VBComponent> MemoryCodeModule::Parent() { return parent_.lock(); }
+
+std::shared_ptr<MemoryVBE> MemoryCodeModule::vbe() const {
+    auto component = parent_.lock();
+    auto project = component ? component->project() : nullptr;
+    return project ? project->vbe() : nullptr;
+}
+
+void MemoryCodeModule::replaceBuffer(std::vector<std::u16string> lines) {
+    lines_ = LineBuffer(lines);
+    procedures_.reset();
+    folded_.reset();
+    if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
+}
+
+void MemoryCodeModule::InsertLines(std::int32_t line, std::u16string_view code) {
+    requireLine(line, 1, lines_.count() + 1);
+    auto lines = lines_.toLines();
+    auto added = splitCode(code);
+    lines.insert(lines.begin() + (line - 1), added.begin(), added.end());
+    replaceBuffer(std::move(lines));
+}
+
+void MemoryCodeModule::DeleteLines(std::int32_t startLine, std::int32_t count) {
+    requireLine(startLine, 1, lines_.count());
+    if (count < 1 || startLine + (count - 1) > lines_.count()) vb::raise(vb::err::UngültigerProzeduraufruf);
+    auto lines = lines_.toLines();
+    lines.erase(lines.begin() + (startLine - 1), lines.begin() + (startLine - 1 + count));
+    replaceBuffer(std::move(lines));
+}
+
+void MemoryCodeModule::ReplaceLine(std::int32_t line, std::u16string_view code) {
+    requireLine(line, 1, lines_.count());
+    auto lines = lines_.toLines();
+    auto replacement = splitCode(code);
+    lines.erase(lines.begin() + (line - 1));
+    lines.insert(lines.begin() + (line - 1), replacement.begin(), replacement.end());
+    replaceBuffer(std::move(lines));
+}
+
+// --- component, components ---
+
+void MemoryVBComponent::setCode(LineBuffer lines) {
+    module_ = std::make_shared<MemoryCodeModule>(weak_from_this(), std::move(lines));
+}
+
+std::shared_ptr<VBComponent> MemoryVBComponents::Item(std::int32_t index) {
+    if (index < 1 || index > Count()) vb::raise(vb::err::IndexAußerhalb);
+    return items_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<VBComponent> MemoryVBComponents::Item(std::u16string_view name) {
+    const std::u16string wanted = foldText(name);
+    for (const auto& item : items_) {
+        if (foldText(item->Name()) == wanted) return item;
+    }
+    vb::raise(vb::err::IndexAußerhalb);
+}
+
+std::vector<std::shared_ptr<VBComponent>> MemoryVBComponents::Enumerate() {
+    return {items_.begin(), items_.end()};
+}
+
+// --- project, projects, editor ---
+
+MemoryVBProject::MemoryVBProject(std::u16string name, std::u16string fileName)
+    : name_(std::move(name)), fileName_(std::move(fileName)), components_(std::make_shared<MemoryVBComponents>()) {}
+
+std::shared_ptr<MemoryVBComponent> MemoryVBProject::addComponent(std::u16string name, vbext_ComponentType type,
+                                                                 std::optional<LineBuffer> code) {
+    auto component = std::make_shared<MemoryVBComponent>(std::move(name), type);
+    component->project_ = weak_from_this();
+    if (code) component->setCode(std::move(*code));
+    components_->items_.push_back(component);
+    return component;
+}
+
+std::shared_ptr<VBProject> MemoryVBProjects::Item(std::int32_t index) {
+    if (index < 1 || index > Count()) vb::raise(vb::err::IndexAußerhalb);
+    return items_[static_cast<std::size_t>(index - 1)];
+}
+
+MemoryVBE::MemoryVBE() : projects_(std::make_shared<MemoryVBProjects>()) {}
+
+void MemoryVBE::addProject(std::shared_ptr<MemoryVBProject> project) {
+    project->vbe_ = weak_from_this();
+    projects_->items_.push_back(project);
+    if (listener_) listener_->projectsChanged();
+    setActiveProject(std::move(project));
+}
+
+void MemoryVBE::removeProject(const std::shared_ptr<MemoryVBProject>& project) {
+    auto& items = projects_->items_;
+    items.erase(std::remove(items.begin(), items.end(), project), items.end());
+    if (activePane_) {
+        auto module = activePane_->module();
+        auto component = module ? std::dynamic_pointer_cast<MemoryVBComponent>(module->Parent()) : nullptr;
+        if (!component || component->project() == project) activePane_.reset();
+    }
+    if (listener_) listener_->projectsChanged();
+    if (active_ == project) setActiveProject(items.empty() ? nullptr : items.back());
+}
+
+void MemoryVBE::setActiveProject(std::shared_ptr<MemoryVBProject> project) {
+    active_ = std::move(project);
+    if (listener_) listener_->activeProjectChanged(active_.get());
+}
+
+}  // namespace vbide

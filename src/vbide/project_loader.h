@@ -1,0 +1,22 @@
+#pragma once
+// Projects from disk: a folder of exported module files (searched
+// recursively) or a single module file (.bas, .cls, .frm).
+
+#include "memory_model.h"
+#include "module_source.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace vbide {
+
+// Raises LoadError naming the offending file.
+std::shared_ptr<MemoryVBProject> loadProject(const std::filesystem::path& path);
+
+std::shared_ptr<MemoryVBProject> loadModuleFolder(const std::filesystem::path& folder);
+std::shared_ptr<MemoryVBProject> loadModuleFile(const std::filesystem::path& file);
+
+// The module kind a file's extension names (any letter case), if any.
+std::optional<ModuleFileKind> moduleKindOf(const std::filesystem::path& file);
+
+}  // namespace vbide
