@@ -1,0 +1,111 @@
+#include "Suchoptionen.h"
+#include "fake_platform.h"
+#include "mdl_Optionen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MemorySettingsStore;
+
+class Optionen : public testing::Test {
+protected:
+    void SetUp() override { Suchoptionen = {}; }
+    std::optional<std::u16string> stored(std::u16string_view key) {
+        return fake.settingsStore.read(u"Brennholt-Tools", u"KX VBA-Zettelwart", key);
+    }
+    void store(std::u16string_view key, std::u16string_view value) {
+        fake.settingsStore.write(u"Brennholt-Tools", u"KX VBA-Zettelwart", key, value);
+    }
+    platform::FakePlatform fake;
+    platform::PlatformScope scope{fake};
+};
+
+TEST_F(Optionen, EmptyStoreGetsTheDefaultsWritten) {
+    mdl_Optionen::OptionenLesen();
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
+    EXPECT_TRUE(Suchoptionen.CaseSensitiv);
+    EXPECT_EQ(stored(u"ToDoSuchwort"), u"ToDo:");
+    EXPECT_EQ(stored(u"CaseSensitiv"), u"1");
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Optionen, SentinelIsReplacedOnlyInItsExactSpelling) {
+    store(u"ToDoSuchwort", u"Unbekannt");
+    mdl_Optionen::OptionenLesen();
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
+    EXPECT_EQ(stored(u"ToDoSuchwort"), u"ToDo:");
+    store(u"ToDoSuchwort", u"unbekannt");
+    mdl_Optionen::OptionenLesen();
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"unbekannt");
+}
+
+TEST_F(Optionen, StoredWordsComeBackVerbatim) {
+    for (const std::u16string word : {u"", u"  FIXME  ", u"Prüfen:"}) {
+        mdl_Optionen::OptionenSchreiben(word, false);
+        mdl_Optionen::OptionenLesen();
+        EXPECT_EQ(Suchoptionen.ToDoSuchwort, word);
+        EXPECT_FALSE(Suchoptionen.CaseSensitiv);
+    }
+}
+
+TEST_F(Optionen, WritingAloneLeavesMemoryUnchanged) {
+    mdl_Optionen::OptionenLesen();
+    mdl_Optionen::OptionenSchreiben(u"Neu", false);
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
+    EXPECT_EQ(stored(u"CaseSensitiv"), u"0");
+}
+
+TEST_F(Optionen, CaseFlagConversion) {
+    struct Case {
+        std::u16string text;
+        bool value;
+    };
+    const Case cases[] = {{u"0", false},   {u"1", true},     {u"2", true},      {u"-1", true},
+                          {u"True", true}, {u"false", false}, {u"TRUE", true},  {u" 0 ", false},
+                          {u"0.0", false}, {u"1,5", true}};
+    for (const auto& c : cases) {
+        Suchoptionen.CaseSensitiv = !c.value;
+        store(u"CaseSensitiv", c.text);
+        mdl_Optionen::OptionenLesen();
+        EXPECT_EQ(Suchoptionen.CaseSensitiv, c.value) << std::string(c.text.begin(), c.text.end());
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Optionen, UnconvertibleFlagReportsAndKeepsThePreviousValue) {
+    for (const std::u16string text : {u"", u"ja", u"1x", u"-"}) {
+        fake.messages.clear();
+        Suchoptionen = {u"alt", true};
+        store(u"ToDoSuchwort", u"neu");
+        store(u"CaseSensitiv", text);
+        mdl_Optionen::OptionenLesen();
+        EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"neu");
+        EXPECT_TRUE(Suchoptionen.CaseSensitiv);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text,
+                  u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionenLesen\r\n"
+                  u"Fehler-Nr.: 13\r\nTypen unverträglich");
+    }
+}
+
+TEST_F(Optionen, StoreFailureReportsPerOptionAndReadsOn) {
+    Suchoptionen = {u"alt", true};
+    fake.settingsStore.failReadsWith = 75;
+    mdl_Optionen::OptionenLesen();
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"");
+    EXPECT_FALSE(Suchoptionen.CaseSensitiv);
+    ASSERT_EQ(fake.messages.size(), 2u);
+    for (const auto& m : fake.messages) {
+        EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n"
+                          u"Fehler-Nr.: 75\r\nFehler beim Zugriff auf Pfad/Datei");
+    }
+}
+
+TEST_F(Optionen, FailingWriteOfTheWordLeavesTheFlagUnwritten) {
+    fake.settingsStore.failWritesWith = 70;
+    EXPECT_THROW(mdl_Optionen::OptionenSchreiben(u"x", true), vb::Error);
+    EXPECT_EQ(fake.settingsStore.writeCount, 0);
+}
+
+}  // namespace

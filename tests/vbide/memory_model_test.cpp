@@ -1,0 +1,95 @@
+#include "memory_model.h"
+#include "vb_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vbide::LineBuffer;
+using vbide::vbext_ComponentType;
+
+std::int32_t errorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const vb::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct Editor : testing::Test {
+    void SetUp() override {
+        vbe = std::make_shared<vbide::MemoryVBE>();
+        project = std::make_shared<vbide::MemoryVBProject>(u"Projekt", u"/tmp/Projekt.xlsm");
+        vbe->addProject(project);
+        modul1 = project->addComponent(u"Modul1", vbext_ComponentType::vbext_ct_StdModule,
+                                       LineBuffer({u"Zeile 1", u"Zeile 2", u"Zeile 3"}));
+        project->addComponent(u"Ohne", vbext_ComponentType::vbext_ct_Document, std::nullopt);
+    }
+    std::shared_ptr<vbide::MemoryVBE> vbe;
+    std::shared_ptr<vbide::MemoryVBProject> project;
+    std::shared_ptr<vbide::MemoryVBComponent> modul1;
+};
+
+TEST_F(Editor, ComponentsByIndexAndName) {
+    auto components = project->VBComponents();
+    EXPECT_EQ(components->Count(), 2);
+    EXPECT_EQ(components->Item(1)->Name(), u"Modul1");
+    EXPECT_EQ(components->Item(u"modul1")->Name(), u"Modul1");  // letter case ignored, as in the editor
+    EXPECT_EQ(errorOf([&] { components->Item(u"Modul2"); }), 9);
+    EXPECT_EQ(errorOf([&] { components->Item(3); }), 9);
+    EXPECT_EQ(components->Item(u"Ohne")->CodeModule(), nullptr);
+}
+
+TEST_F(Editor, LinesJoinWithCrLfAndRefuseBadRanges) {
+    auto module = modul1->CodeModule();
+    EXPECT_EQ(module->Lines(2, 1), u"Zeile 2");
+    EXPECT_EQ(module->Lines(1, 2), u"Zeile 1\r\nZeile 2");
+    EXPECT_EQ(module->Lines(1, 0), u"");
+    EXPECT_EQ(errorOf([&] { module->Lines(0, 1); }), 5);
+    EXPECT_EQ(errorOf([&] { module->Lines(4, 1); }), 5);
+}
+
+TEST_F(Editor, ShowMakesThePaneActiveAndSelectionIsChecked) {
+    struct Listener : vbide::EditorListener {
+        int shown = 0;
+        void codePaneShown(vbide::CodePane&) override { ++shown; }
+    } listener;
+    vbe->setListener(&listener);
+    EXPECT_EQ(vbe->ActiveCodePane(), nullptr);
+    auto pane = modul1->CodeModule()->CodePane();
+    pane->Show();
+    EXPECT_EQ(vbe->ActiveCodePane(), pane);
+    EXPECT_EQ(listener.shown, 1);
+    vbe->ActiveCodePane()->SetSelection(3, 1, 3, 1);
+    std::int32_t sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ(std::make_tuple(sl, sc, el, ec), std::make_tuple(3, 1, 3, 1));
+    EXPECT_EQ(errorOf([&] { pane->SetSelection(4, 1, 4, 1); }), 5);
+    vbe->setListener(nullptr);
+}
+
+TEST_F(Editor, ActiveProjectFollowsOpeningAndClosing) {
+    auto second = std::make_shared<vbide::MemoryVBProject>(u"Zweites", u"");
+    vbe->addProject(second);
+    EXPECT_EQ(vbe->ActiveVBProject(), second);
+    vbe->setActiveProject(project);
+    EXPECT_EQ(vbe->ActiveVBProject(), project);
+    vbe->removeProject(project);
+    EXPECT_EQ(vbe->ActiveVBProject(), second);
+    vbe->removeProject(second);
+    EXPECT_EQ(vbe->ActiveVBProject(), nullptr);
+    EXPECT_EQ(vbe->VBProjects()->Count(), 0);
+}
+
+TEST_F(Editor, EditsChangeTheLines) {
+    auto module = modul1->CodeModule();
+    module->DeleteLines(1, 2);
+    EXPECT_EQ(module->CountOfLines(), 1);
+    module->ReplaceLine(1, u"' ToDo: neu");
+    module->InsertLines(2, u"a\r\nb");
+    EXPECT_EQ(module->Lines(1, 3), u"' ToDo: neu\r\na\r\nb");
+    EXPECT_EQ(errorOf([&] { module->DeleteLines(2, 5); }), 5);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "memory_model.h"
+#include "vb_error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vbide::vbext_ProcKind;
+
+std::shared_ptr<vbide::MemoryCodeModule> moduleOf(const std::vector<std::u16string>& lines) {
+    auto project = std::make_shared<vbide::MemoryVBProject>(u"P", u"");
+    return project->addComponent(u"M", vbide::vbext_ComponentType::vbext_ct_StdModule, vbide::LineBuffer(lines))
+        ->memoryModule();
+}
+
+// Expected procedure name per line, line 1 first.
+void expectOwners(const std::vector<std::u16string>& lines, const std::vector<std::u16string>& owners) {
+    auto module = moduleOf(lines);
+    ASSERT_EQ(lines.size(), owners.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        vbext_ProcKind kind{};
+        EXPECT_EQ(module->ProcOfLine(static_cast<std::int32_t>(i + 1), kind), owners[i])
+            << "line " << i + 1 << ": " << std::string(lines[i].begin(), lines[i].end());
+    }
+}
+
+TEST(ProcOfLine, DeclarationsCommentsAndTrailingLines) {
+    expectOwners(
+        {u"Option Explicit", u"' Kopf", u"Private x As Long", u"", u"' gehört zu A", u"Public Sub A()", u"End Sub",
+         u"", u"' gehört zu B", u"Private Function B$(ByVal s As String)", u"  B = s", u"End Function", u"",
+         u"' nach dem letzten Ende"},
+        {u"", u"", u"", u"A", u"A", u"A", u"A", u"B", u"B", u"B", u"B", u"B", u"B", u"B"});
+}
+
+TEST(ProcOfLine, ModuleWithoutProceduresIsAllDeclarations) {
+    expectOwners({u"Option Explicit", u"Dim x", u"' ToDo: a"}, {u"", u"", u""});
+}
+
+TEST(ProcOfLine, ConstLinesAndCommentsDoNotExtendDeclarations) {
+    expectOwners({u"#Const DEBUG_MODE = 1", u"Rem Hinweis", u"Sub A()", u"End Sub"}, {u"A", u"A", u"A", u"A"});
+}
+
+TEST(ProcOfLine, HeaderShapes) {
+    struct Case {
+        std::u16string header;
+        std::u16string name;
+        vbext_ProcKind kind;
+    };
+    const Case cases[] = {
+        {u"Sub Main()", u"Main", vbext_ProcKind::vbext_pk_Proc},
+        {u"public static function Zähle%(a)", u"Zähle", vbext_ProcKind::vbext_pk_Proc},
+        {u"Friend Property Get Wert() As Long", u"Wert", vbext_ProcKind::vbext_pk_Get},
+        {u"Property Let Wert(v As Long)", u"Wert", vbext_ProcKind::vbext_pk_Let},
+        {u"Private Property Set Ziel(o As Object)", u"Ziel", vbext_ProcKind::vbext_pk_Set},
+        {u"Public Sub [Mein Makro]()", u"Mein Makro", vbext_ProcKind::vbext_pk_Proc},
+        {u"  Sub Eingerückt", u"Eingerückt", vbext_ProcKind::vbext_pk_Proc},
+    };
+    for (const auto& c : cases) {
+        auto module = moduleOf({u"Dim x", c.header, u"End Sub"});
+        vbext_ProcKind kind{};
+        EXPECT_EQ(module->ProcOfLine(2, kind), c.name);
+        EXPECT_EQ(kind, c.kind);
+    }
+}
+
+TEST(ProcOfLine, DeclarationsAreNoProcedures) {
+    for (const std::u16string header :
+         {u"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long", u"Public Event Fertig()",
+          u"Private Type Punkt", u"Public Enum Farbe", u"' Sub Kommentar()", u"Dim Subtotal As Long",
+          u"Rem Sub Nichts()"}) {
+        auto module = moduleOf({header, u"x = 1"});
+        vbext_ProcKind kind{};
+        EXPECT_EQ(module->ProcOfLine(2, kind), u"");
+    }
+}
+
+TEST(ProcOfLine, EndAfterColonAndContinuedHeaders) {
+    expectOwners({u"Sub A(): x = 1: End Sub", u"Sub B(a, _", u"     c)", u"  s = \"End Sub\"", u"End Sub ' Ende",
+                  u"Sub C()"},
+                 {u"A", u"B", u"B", u"B", u"B", u"C"});
+}
+
+TEST(ProcOfLine, SecondHeaderBeforeEndIsPartOfTheFirst) {
+    expectOwners({u"#If VBA7 Then", u"Sub A(ByVal p As LongPtr)", u"#Else", u"Sub A(ByVal p As Long)", u"#End If",
+                  u"End Sub", u"Sub B()"},
+                 {u"", u"A", u"A", u"A", u"A", u"A", u"B"});  // #If is a declarations line
+}
+
+TEST(ProcOfLine, ProcedureWithoutEndRunsToTheModuleEnd) {
+    expectOwners({u"Sub A()", u"x = 1", u"Sub B()", u"End Sub"}, {u"A", u"A", u"A", u"A"});
+}
+
+TEST(ProcOfLine, CommentMentioningEndDoesNotEnd) {
+    expectOwners({u"Sub A()", u"' End Sub", u"x = 1: Rem End Sub", u"End Sub", u"Sub B()"},
+                 {u"A", u"A", u"A", u"A", u"B"});
+}
+
+TEST(ProcOfLine, LineOutsideTheModuleIsAnError) {
+    auto module = moduleOf({u"Sub A()", u"End Sub"});
+    vbext_ProcKind kind{};
+    EXPECT_THROW(module->ProcOfLine(0, kind), vb::Error);
+    EXPECT_THROW(module->ProcOfLine(3, kind), vb::Error);
+}
+
+TEST(ProcOfLine, EditsAreSeen) {
+    auto module = moduleOf({u"Dim x", u"Sub A()", u"End Sub"});
+    vbext_ProcKind kind{};
+    EXPECT_EQ(module->ProcOfLine(1, kind), u"");
+    module->InsertLines(1, u"Sub Neu()\r\nEnd Sub");
+    EXPECT_EQ(module->ProcOfLine(1, kind), u"Neu");
+    EXPECT_EQ(module->ProcOfLine(3, kind), u"A");
+}
+
+}  // namespace
