@@ -2,6 +2,7 @@
 
 #include "load_error.h"
 #include "module_source.h"
+#include "office_document.h"
 #include "text_codec.h"
 #include "text_find.h"
 
@@ -127,6 +128,7 @@ std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path) {
     const auto status = fs::status(path, ec);
     if (ec || !fs::exists(status)) throw LoadError(pathText(path), u"Datei oder Ordner nicht gefunden");
     if (fs::is_directory(status)) return loadModuleFolder(path);
+    if (office::isOfficeDocument(path)) return office::loadOfficeDocument(path);
     return loadModuleFile(path);
 }
 
