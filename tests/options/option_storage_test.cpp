@@ -1,6 +1,7 @@
 #include "Suchoptionen.h"
 #include "fake_platform.h"
 #include "mdl_Optionen.h"
+#include "vb_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,163 @@
+#include "cli_run.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExample = std::string(ZW_SOURCE_DIR) + "/examples/Beispielprojekt";
+
+class ScanCli : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("zw-scan-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+        fs::remove_all(folder);
+    }
+    fs::path module(const std::string& name, const std::string& code) {
+        fs::create_directories(folder / "projekt");
+        const fs::path p = folder / "projekt" / name;
+        std::ofstream(p, std::ios::binary) << code;
+        return p;
+    }
+    std::string registry() {
+        std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path folder;
+    std::string savedConfig;
+};
+
+TEST_F(ScanCli, ExampleProjectInExportLayoutWithSummaryOnStderr) {
+    const CliResult r = runCli({"scan", kExample});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(
+              "Modul: DieseArbeitsmappe\n    Prozedur: Workbook_Open (Zeile 2)\n"
+              "        ToDo: Startmeldung entfernen, bevor die Mappe ausgeliefert wird\n\n"
+              "Modul: Kunde\n    Prozedur: Name (Zeile 10)\n",
+              0),
+              0u) << r.out;
+    EXPECT_NE(r.out.find("    Prozedur: Deklaration (Zeile 2)\n        ToDo: Konstanten in eine eigene Tabelle "
+                         "auslagern\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("ToDo: Begrüßung übersetzen"), std::string::npos);  // UTF-8 on the terminal
+    EXPECT_EQ(r.out.find("kein Kommentar"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("9 ToDos in 4 Objekten gefunden\\.\nDauer: 00:0\\d\n"))) << r.err;
+}
+
+TEST_F(ScanCli, FirstUseWritesTheDefaultsAndOverridesStayOutOfTheStore) {
+    const CliResult r = runCli({"scan", "--word", "todo:", "--ignore-case", kExample});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("ToDo: klein geschrieben"), std::string::npos);
+    EXPECT_NE(registry().find("ToDoSuchwort=ToDo:"), std::string::npos) << registry();
+    EXPECT_NE(registry().find("CaseSensitiv=1"), std::string::npos) << registry();
+}
+
+TEST_F(ScanCli, StoredOptionsAreUsed) {
+    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
+    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
+        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
+           "ToDoSuchwort=FIXME\n"
+           "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\CaseSensitiv=0\n";
+    module("a.bas", "Attribute VB_Name = \"A\"\r\n' fixme jetzt\r\n' ToDo: nicht\r\n");
+    const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
+    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
+}
+
+TEST_F(ScanCli, JsonAndTsvFormats) {
+    module("a.bas", "Attribute VB_Name = \"A\"\r\nSub S()\r\n' ToDo: \"zitiert\"\ttab \\ ende\r\nEnd Sub\r\n");
+    const CliResult json = runCli({"scan", "--format", "json", (folder / "projekt").string()});
+    const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+    ASSERT_EQ(rows.size(), 1) << json.out;
+    const QJsonObject hit = rows[0].toObject();
+    EXPECT_EQ(hit.keys(), (QStringList{"modul", "prozedur", "todo", "zeile"}));
+    EXPECT_EQ(hit["todo"].toString(), QString::fromUtf8("\"zitiert\"\ttab \\ ende"));
+    EXPECT_TRUE(hit["zeile"].isDouble());
+    EXPECT_EQ(hit["zeile"].toInt(), 2);
+    const CliResult tsv = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
+    EXPECT_EQ(tsv.out, "Modul\tProzedur\tToDo\tZeile\nA\tS\t\"zitiert\"\\ttab \\\\ ende\t2\n");
+}
+
+TEST_F(ScanCli, OutputFileIsTheExportFile) {
+    module("a.bas", "Attribute VB_Name = \"A\"\r\n' ToDo: pr\xFC" "fen\r\n");
+    const fs::path target = folder / "ToDos.txt";
+    std::ofstream(target) << "altes Zeug, das ersetzt wird, nicht angehängt";
+    const CliResult r = runCli({"scan", "--output", target.string(), (folder / "projekt").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "Modul: A\r\n    Prozedur: Deklaration (Zeile 1)\r\n        ToDo: pr\xFC" "fen\r\n\r\n");
+    const CliResult bad = runCli({"scan", "--output", (folder / "fehlt" / "x.txt").string(), kExample});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find((folder / "fehlt" / "x.txt").string() + ": Pfad nicht gefunden"), std::string::npos)
+        << bad.err;
+}
+
+TEST_F(ScanCli, SortByLineTextDescending) {
+    module("a.bas", "Attribute VB_Name = \"A\"\r\n" + std::string(8, '\n') + "' ToDo: neun\r\n" +
+                        std::string(90, '\n') + "' ToDo: hundert\r\n");
+    const CliResult r = runCli({"scan", "--format", "tsv", "--sort", "zeile", "--descending",
+                                (folder / "projekt").string()});
+    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tneun\t9\nA\tDeklaration\thundert\t100\n") << r.err;
+}
+
+TEST_F(ScanCli, ExitCodes) {
+    module("leer.bas", "Attribute VB_Name = \"Leer\"\r\nOption Explicit\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string errPart;
+    };
+    const Case cases[] = {
+        {{"scan", "--fail-on-todos", kExample}, 1, "9 ToDos"},
+        {{"scan", "--fail-on-todos", (folder / "projekt").string()}, 0, "Keine ToDos gefunden."},
+        {{"scan", (folder / "nichts").string()}, 2, (folder / "nichts").string() + ": Datei oder Ordner nicht gefunden"},
+        {{"scan", "--sort", "spalte", kExample}, 2, "unbekannte Spalte"},
+        {{"scan", "--bunt", kExample}, 2, "unbekannte Option \"--bunt\""},
+        {{"scan"}, 2, "es fehlt ein Projekt"},
+        {{"scan", "--word"}, 2, "erwartet einen Wert"},
+        {{"prüfen"}, 2, "unbekannter Befehl"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ScanCli, BadProjectDoesNotStopTheOthers) {
+    const CliResult r = runCli({"scan", "--format", "tsv", (folder / "fehlt").string(), kExample});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("Kunde\tName\tLänge des Namens begrenzen\t10"), std::string::npos);
+    EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos);
+}
+
+TEST_F(ScanCli, Help) {
+    const CliResult r = runCli({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("Aufruf: zettelwart scan", 0), 0u);
+}
+
+}  // namespace
