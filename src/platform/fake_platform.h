@@ -3,6 +3,7 @@
 // runs a test's callback inside each yield, and keeps settings and files
 // in memory.
 
+#include "fake_common_dialogs.h"
 #include "memory_settings_store.h"
 #include "platform.h"
 
@@ -34,6 +35,7 @@ public:
     LocalSeconds now() override;
     SettingsStore& settings() override { return settingsStore; }
     FileServices& files() override { return fileServices; }
+    CommonDialogs& dialogs() override { return commonDialogs; }
 
     std::vector<MessageBoxRequest> messages;
     std::deque<MsgResult> answers;  // answered in order; then OK
@@ -43,6 +45,7 @@ public:
     LocalSeconds clockStep = 0;  // added after each reading
     MemorySettingsStore settingsStore;
     MemoryFileServices fileServices;
+    FakeCommonDialogs commonDialogs;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // error and answer as if the user pressed the first button, a yield has
 // nothing to process, dialogs cancel.
 
+#include "cancelling_common_dialogs.h"
 #include "platform.h"
 
 #include <iosfwd>
@@ -18,11 +19,13 @@ public:
     LocalSeconds now() override;
     SettingsStore& settings() override { return settings_; }
     FileServices& files() override { return files_; }
+    CommonDialogs& dialogs() override { return dialogs_; }
 
 private:
     SettingsStore& settings_;
     std::ostream& messages_;
     PosixFileServices files_;
+    CancellingCommonDialogs dialogs_;
 };
 
 LocalSeconds localNow();

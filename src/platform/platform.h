@@ -3,6 +3,7 @@
 // through one Platform. VB's functions are global, so there is one current
 // instance per process; tests swap it with PlatformScope.
 
+#include "common_dialogs.h"
 #include "file_services.h"
 #include "settings_store.h"
 
@@ -35,6 +36,7 @@ public:
     virtual LocalSeconds now() = 0;
     virtual SettingsStore& settings() = 0;
     virtual FileServices& files() = 0;
+    virtual CommonDialogs& dialogs() = 0;
 };
 
 Platform& current();
