@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +25,13 @@ std::string shown(const std::u16string& text) {
     std::string out;
     for (char16_t c : text) out += c == u'\0' ? std::string("<NUL>") : text::toUtf8(std::u16string(1, c));
     return out;
+}
+
+// Table rows print as their names.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
 
 const auto caseName = [](const auto& param) { return std::string(param.param.name); };
