@@ -30,6 +30,7 @@ constexpr std::array kTexts{
     Entry{err::ObjektNichtFestgelegt, u"Objektvariable oder With-Blockvariable nicht festgelegt"},
     Entry{err::UngültigerEigenschaftswert, u"Ungültiger Eigenschaftswert"},
     Entry{err::ObjektErforderlich, u"Objekt erforderlich"},
+    Entry{err::ObjekterstellungNichtMöglich, u"Objekterstellung durch ActiveX-Komponente nicht möglich"},
     Entry{err::NichtUnterstützt, u"Objekt unterstützt diese Eigenschaft oder Methode nicht"},
     Entry{err::FalscheArgumentanzahl, u"Falsche Anzahl an Argumenten oder ungültige Zuweisung zu einer Eigenschaft"},
 };

@@ -24,6 +24,7 @@ inline constexpr std::int32_t PfadNichtGefunden = 76;
 inline constexpr std::int32_t ObjektNichtFestgelegt = 91;
 inline constexpr std::int32_t UngültigerEigenschaftswert = 380;
 inline constexpr std::int32_t ObjektErforderlich = 424;
+inline constexpr std::int32_t ObjekterstellungNichtMöglich = 429;
 inline constexpr std::int32_t NichtUnterstützt = 438;
 inline constexpr std::int32_t FalscheArgumentanzahl = 450;
 }  // namespace err

@@ -185,7 +185,14 @@ std::shared_ptr<VBProject> MemoryVBProjects::Item(std::int32_t index) {
     return items_[static_cast<std::size_t>(index - 1)];
 }
 
-MemoryVBE::MemoryVBE() : projects_(std::make_shared<MemoryVBProjects>()) {}
+MemoryVBE::MemoryVBE()
+    : projects_(std::make_shared<MemoryVBProjects>()),
+      commandBars_(std::make_shared<MemoryCommandBars>(extensibilityListener_)),
+      events_(std::make_shared<MemoryEvents>()),
+      windows_(std::make_shared<MemoryWindows>(extensibilityListener_)) {
+    commandBars_->addBar(u"Add-Ins");
+    commandBars_->addBar(u"Code Window");
+}
 
 void MemoryVBE::addProject(std::shared_ptr<MemoryVBProject> project) {
     project->vbe_ = weak_from_this();

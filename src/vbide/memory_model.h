@@ -5,6 +5,7 @@
 // change the model.
 
 #include "line_buffer.h"
+#include "memory_extensibility.h"
 #include "procedure_map.h"
 #include "vbide.h"
 
@@ -151,6 +152,15 @@ public:
     std::shared_ptr<VBProject> ActiveVBProject() override { return active_; }
     std::shared_ptr<vbide::VBProjects> VBProjects() override { return projects_; }
     std::shared_ptr<vbide::CodePane> ActiveCodePane() override { return activePane_; }
+    std::shared_ptr<vbide::CommandBars> CommandBars() override { return commandBars_; }
+    std::shared_ptr<vbide::Events> Events() override { return events_; }
+    std::shared_ptr<vbide::Windows> Windows() override { return windows_; }
+
+    // The editor's own bars: "Add-Ins" (its Add-Ins menu) and "Code Window"
+    // (the code window's context menu).
+    const std::shared_ptr<MemoryCommandBars>& memoryCommandBars() const { return commandBars_; }
+    const std::shared_ptr<MemoryWindows>& memoryWindows() const { return windows_; }
+    void setExtensibilityListener(ExtensibilityListener* listener) { extensibilityListener_ = listener; }
 
     // The added project becomes the active one.
     void addProject(std::shared_ptr<MemoryVBProject> project);
@@ -167,6 +177,10 @@ private:
     std::shared_ptr<MemoryVBProject> active_;
     std::shared_ptr<MemoryCodePane> activePane_;
     EditorListener* listener_ = nullptr;
+    ExtensibilityListener* extensibilityListener_ = nullptr;
+    std::shared_ptr<MemoryCommandBars> commandBars_;
+    std::shared_ptr<MemoryEvents> events_;
+    std::shared_ptr<MemoryWindows> windows_;
 };
 
 }  // namespace vbide

@@ -3,6 +3,8 @@
 // References are std::shared_ptr; an empty one is Nothing. Members keep the
 // editor's names so code reads like the VBA it stands for.
 
+#include "vbide_extensibility.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,6 +114,9 @@ public:
     virtual std::shared_ptr<vbide::VBProjects> VBProjects() = 0;
     // Nothing when no code pane is active.
     virtual std::shared_ptr<vbide::CodePane> ActiveCodePane() = 0;
+    virtual std::shared_ptr<vbide::CommandBars> CommandBars() = 0;
+    virtual std::shared_ptr<vbide::Events> Events() = 0;
+    virtual std::shared_ptr<vbide::Windows> Windows() = 0;
 };
 
 }  // namespace vbide
