@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace text {
@@ -12,6 +13,14 @@ constexpr std::array<char16_t, 32> k1252High{
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+constexpr std::array<char16_t, 256> k1252 = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        table[b] = (b >= 0x80 && b <= 0x9F) ? k1252High[b - 0x80] : static_cast<char16_t>(b);
+    }
+    return table;
+}();
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -103,16 +112,28 @@ std::u16string fromUtf8(std::string_view bytes) {
     return out;
 }
 
-char16_t windows1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return k1252High[byte - 0x80];
-    return static_cast<char16_t>(byte);
-}
+char16_t windows1252ToUnicode(unsigned char byte) { return k1252[byte]; }
 
 std::u16string fromWindows1252(std::string_view bytes) {
+    // Module files are mostly ASCII: blocks without a high byte are only
+    // widened, which the compiler vectorises. The block buffer spares the
+    // zero fill of a resize.
+    constexpr std::size_t kBlock = 64;
     std::u16string out;
-    out.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out[i] = windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
+    out.reserve(bytes.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    char16_t block[kBlock];
+    for (std::size_t at = 0; at < size; at += kBlock) {
+        const std::size_t n = std::min(kBlock, size - at);
+        unsigned char high = 0;
+        for (std::size_t i = 0; i < n; ++i) high |= in[at + i];
+        if (high < 0x80) {
+            for (std::size_t i = 0; i < n; ++i) block[i] = in[at + i];
+        } else {
+            for (std::size_t i = 0; i < n; ++i) block[i] = k1252[in[at + i]];
+        }
+        out.append(block, n);
     }
     return out;
 }

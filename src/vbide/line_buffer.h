@@ -31,6 +31,11 @@ private:
     std::vector<std::uint32_t> starts_;
 };
 
+// Scans over UTF-16 text, four units per step: the offset of the first
+// `unit` (or of the first CR or LF) at or after `from`; text.size() if none.
+std::size_t findUnit(std::u16string_view text, std::size_t from, char16_t unit);
+std::size_t findLineBreak(std::u16string_view text, std::size_t from);
+
 // Appends lines to a buffer under construction.
 class LineBufferBuilder {
 public:

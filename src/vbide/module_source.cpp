@@ -3,6 +3,8 @@
 #include "char_class.h"
 #include "text_codec.h"
 
+#include <algorithm>
+
 namespace vbide {
 
 namespace {
@@ -17,11 +19,17 @@ std::u16string_view trimBlanks(std::u16string_view text) {
     return text.substr(first, last - first);
 }
 
-// `word` at `at` in any ASCII letter case.
+// foldCase, without the call for ASCII.
+char16_t fold(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    return foldCase(c);
+}
+
+// `word` (ASCII) at `at` in any letter case.
 bool wordAt(std::u16string_view text, std::size_t at, std::u16string_view word) {
     if (at > text.size() || text.size() - at < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (foldCase(text[at + i]) != foldCase(word[i])) return false;
+        if (fold(text[at + i]) != fold(word[i])) return false;
     }
     return true;
 }
@@ -54,10 +62,10 @@ std::u16string decodeSourceBytes(std::string_view bytes) {
 
 std::vector<std::u16string_view> splitPhysicalLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        std::size_t end = findLineBreak(text, start);
         lines.push_back(text.substr(start, end - start));
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
         start = end + 1;
@@ -95,6 +103,8 @@ bool hasBaseAttribute(const std::vector<std::u16string_view>& lines) {
 bool isMemberAttributeLine(std::u16string_view raw) {
     std::size_t at = 0;
     while (at < raw.size() && isBlank(raw[at])) ++at;
+    // Most lines fail on their first character.
+    if (at == raw.size() || (raw[at] < 0x80 && (raw[at] | 0x20) != u'a')) return false;
     const std::u16string_view line = raw.substr(at);
     if (!startsWithAttribute(line)) return false;
     at = skipBlanks(line, 9);

@@ -6,6 +6,34 @@
 
 namespace vbide {
 
+namespace {
+
+bool isAsciiAlnumOrBlank(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ';
+}
+
+// The first occurrence of `needle` (not empty) at or after `from`, or npos.
+// Candidates come from a fast scan for one unit of the needle, preferably
+// one that is no letter, digit or blank, as those are rarer in code.
+std::size_t findNeedle(std::u16string_view haystack, std::u16string_view needle, std::size_t from) {
+    const std::size_t m = needle.size();
+    if (haystack.size() < m) return std::u16string_view::npos;
+    std::size_t key = 0;
+    while (key < m && isAsciiAlnumOrBlank(needle[key])) ++key;
+    if (key == m) key = 0;
+    // A key unit beyond `last` could not start a match inside the haystack.
+    const std::size_t last = haystack.size() - m + key;
+    const std::u16string_view scanned = haystack.substr(0, last + 1);
+    for (std::size_t at = from + key; at <= last; ++at) {
+        at = findUnit(scanned, at, needle[key]);
+        if (at > last) break;
+        if (std::char_traits<char16_t>::compare(haystack.data() + at - key, needle.data(), m) == 0) return at - key;
+    }
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
 std::u16string foldText(std::u16string_view text) {
     std::u16string folded(text);
     for (auto& c : folded) c = foldCase(c);
@@ -38,7 +66,7 @@ std::optional<FindMatch> findText(const LineBuffer& lines, const std::u16string*
     const bool checkAfter = wholeWord && isWordCharAt(target, target.size() - 1);
 
     while (from < limit) {
-        const std::size_t at = haystack.find(needle, from);
+        const std::size_t at = findNeedle(haystack, needle, from);
         if (at == std::u16string_view::npos || at + needle.size() > limit) return std::nullopt;
         const std::size_t after = at + needle.size();
         const bool leftOk = !checkBefore || at == 0 || !isWordCharAt(text, at - 1);
