@@ -63,7 +63,13 @@ VbaProject readVbaProject(VbaStorage& root, const ReadLimits& limits) {
     const auto vba = root.storage(u"VBA");
     if (!vba) throw FormatError(u"Speicher „VBA“ fehlt");
     const std::string dirBytes = requireStream(*vba, u"dir", u"VBA/dir", limits, budget);
-    const DirStream dir = parseDirStream(decompress(dirBytes, limits, budget));
+    std::string dirText;
+    try {
+        dirText = decompress(dirBytes, limits, budget);
+    } catch (const FormatError& e) {
+        throw FormatError(u"Stream „VBA/dir“: " + e.reason());
+    }
+    const DirStream dir = parseDirStream(dirText);
 
     std::map<std::u16string, vbext_ComponentType> kinds;
     if (auto project = root.readStream(u"PROJECT", std::min(limits.maxStreamBytes, budget.left()))) {
