@@ -7,6 +7,7 @@ namespace vbide::office {
 
 std::optional<VbaProject> readCompoundFile(GsfInput* source, const ReadLimits& limits) {
     gsf::ensureInitialised();
+    const int complaintsBefore = gsf::complaintCount();
     GError* error = nullptr;
     gsf::Ref<GsfInfile> root(gsf_infile_msole_new(source, &error));
     gsf::clearError(error);
@@ -20,7 +21,10 @@ std::optional<VbaProject> readCompoundFile(GsfInput* source, const ReadLimits& l
         holder = storage->storage(name);
         if (holder && holder->storage(u"VBA")) project = holder.get();
     }
-    if (!project) return std::nullopt;
+    if (!project) {
+        if (gsf::complaintCount() != complaintsBefore) throw FormatError(u"Verbunddatei beschädigt oder abgeschnitten");
+        return std::nullopt;
+    }
     return readVbaProject(*project, limits);
 }
 

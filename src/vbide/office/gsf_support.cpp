@@ -10,15 +10,20 @@
 namespace vbide::office::gsf {
 
 namespace {
-void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+thread_local int complaints = 0;
+void countMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) { ++complaints; }
 }  // namespace
+
+int complaintCount() { return complaints; }
 
 void ensureInitialised() {
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
-        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip", "libgsf:open_pkg"}) {
-            g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR), dropMessage,
+        // libgsf logs partly without a domain (nullptr).
+        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole", "libgsf:zip",
+                                   "libgsf:open_pkg"}) {
+            g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR), countMessage,
                               nullptr);
         }
     });
@@ -32,7 +37,11 @@ Ref<GsfInput> childNamed(GsfInfile* parent, std::u16string_view name) {
     for (int i = 0; i < count; ++i) {
         const char* childName = gsf_infile_name_by_index(parent, i);
         if (childName && foldText(text::fromUtf8(childName)) == wanted) {
-            return Ref<GsfInput>(gsf_infile_child_by_index(parent, i));
+            Ref<GsfInput> child(gsf_infile_child_by_index(parent, i));
+            if (!child) {
+                throw FormatError(u"„" + std::u16string(name) + u"“ kann nicht gelesen werden (Datei beschädigt)");
+            }
+            return child;
         }
     }
     return nullptr;

@@ -23,6 +23,9 @@ using Ref = std::unique_ptr<T, Unref>;
 // Initialises libgsf once and keeps its log messages off the terminal:
 // a broken file gets our one line, not libgsf's warnings.
 void ensureInitialised();
+// How many messages libgsf has logged on this thread: it complains where it
+// skips what it cannot read, which tells a damaged file from one without VBA.
+int complaintCount();
 
 // Releases a GError: its English text is not shown.
 void clearError(GError*& error);
