@@ -14,12 +14,19 @@
 namespace vb {
 
 using ArgRef = std::variant<std::u16string*, std::int32_t*, bool*>;
+// What a function or property get gives back; empty for a Sub.
+using Value = std::variant<std::monostate, std::u16string, std::int32_t, bool>;
 
 class Dispatch {
 public:
     virtual ~Dispatch() = default;
     // Unknown member: error 438; wrong argument count: 450; wrong type: 13.
     virtual void invoke(std::u16string_view member, std::span<ArgRef> args) = 0;
+    // The same for members with a result.
+    virtual Value call(std::u16string_view member, std::span<ArgRef> args) {
+        invoke(member, args);
+        return {};
+    }
 };
 
 // Calls `member` on `object`; an empty reference is error 91.

@@ -28,8 +28,12 @@ bool MemoryFileServices::isFile(std::u16string_view path) {
     return files.count(std::u16string(path)) != 0;
 }
 
+bool MemoryFileServices::isDirectory(std::u16string_view path) {
+    return directories.count(std::u16string(path)) != 0;
+}
+
 std::u16string MemoryFileServices::storedFileName(std::u16string_view path) {
-    if (!isFile(path)) vb::raise(vb::err::DateiNichtGefunden);
+    if (!isFile(path) && !isDirectory(path)) vb::raise(vb::err::DateiNichtGefunden);
     const auto slash = path.find_last_of(u"/\\");
     return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -19,10 +20,12 @@ namespace platform {
 class MemoryFileServices final : public FileServices {
 public:
     bool isFile(std::u16string_view path) override;
+    bool isDirectory(std::u16string_view path) override;
     std::u16string storedFileName(std::u16string_view path) override;
     std::unique_ptr<TextFileWriter> createTextFile(std::u16string_view path) override;
 
     std::map<std::u16string, std::string> files;
+    std::set<std::u16string> directories;
     // When set, the write of line number N (1-based, per file) fails with this error.
     std::optional<std::pair<int, std::int32_t>> failLine;
     std::optional<std::int32_t> failCreateWith;

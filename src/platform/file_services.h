@@ -20,8 +20,9 @@ class FileServices {
 public:
     virtual ~FileServices() = default;
     virtual bool isFile(std::u16string_view path) = 0;
+    virtual bool isDirectory(std::u16string_view path) = 0;
     // The last component of the path as the file system stores it;
-    // raises error 53 when no such file exists.
+    // raises error 53 when no such file or folder exists.
     virtual std::u16string storedFileName(std::u16string_view path) = 0;
     // Creates the file, or empties an existing one; errors 70, 75, 76, 61.
     virtual std::unique_ptr<TextFileWriter> createTextFile(std::u16string_view path) = 0;
@@ -31,6 +32,7 @@ public:
 class PosixFileServices final : public FileServices {
 public:
     bool isFile(std::u16string_view path) override;
+    bool isDirectory(std::u16string_view path) override;
     std::u16string storedFileName(std::u16string_view path) override;
     std::unique_ptr<TextFileWriter> createTextFile(std::u16string_view path) override;
 };

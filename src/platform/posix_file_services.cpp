@@ -68,8 +68,13 @@ bool PosixFileServices::isFile(std::u16string_view path) {
     return !path.empty() && std::filesystem::is_regular_file(toPath(path), ec);
 }
 
+bool PosixFileServices::isDirectory(std::u16string_view path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(toPath(path), ec);
+}
+
 std::u16string PosixFileServices::storedFileName(std::u16string_view path) {
-    if (!isFile(path)) vb::raise(vb::err::DateiNichtGefunden);
+    if (!isFile(path) && !isDirectory(path)) vb::raise(vb::err::DateiNichtGefunden);
     const std::u8string name = toPath(path).filename().u8string();
     return text::fromUtf8(std::string(name.begin(), name.end()));
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 namespace mdl_VBAZettelwart {
+std::shared_ptr<vbide::VBE> objVBE;
 std::shared_ptr<vb::Dispatch> objAddInDoc;
 }
 

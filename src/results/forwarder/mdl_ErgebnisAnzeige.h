@@ -2,16 +2,11 @@
 // The hit forwarder: the search side hands every ToDo here, and it calls
 // the results document by member name. The search never sees the window.
 
-#include "dispatch.h"
+#include "addin_references.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace mdl_VBAZettelwart {
-// The results document living in the tool window; set while connected.
-extern std::shared_ptr<vb::Dispatch> objAddInDoc;
-}  // namespace mdl_VBAZettelwart
 
 namespace mdl_ErgebnisAnzeige {
 

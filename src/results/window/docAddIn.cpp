@@ -1,0 +1,375 @@
+#include "docAddIn.h"
+
+#include "FileDialog.h"
+#include "addin_references.h"
+#include "checked_math.h"
+#include "error_report.h"
+#include "export_target.h"
+#include "export_writer.h"
+#include "mdl_FindeToDos.h"
+#include "mdl_Optionen.h"
+#include "object_ref.h"
+#include "platform.h"
+#include "result_table_model.h"
+#include "run_summary.h"
+#include "toolbar_commands.h"
+#include "toolbar_icons.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+constexpr std::u16string_view kDokument = u"Benutzerdokument docAddIn";
+constexpr double kToolbarHeight = 570;
+constexpr double kStatusHeight = 315;
+constexpr double kButtonWidth = 1005;
+constexpr double kHinweisMinimum = 2000;
+constexpr double kDauerWidth = 1200;
+constexpr std::array<double, 4> kColumnShares{0.2, 0.2, 0.54, 0.05};
+
+struct ButtonSpec {
+    const char* key;  // nullptr: separator
+    const char* caption;
+    const char* tooltip;
+    results::ToolbarIcon icon;
+    bool enabled;
+};
+
+const std::array<ButtonSpec, 9> kButtons{{
+    {"Refresh", "&Refresh", "Aktualisiert die Liste der ToDos", results::ToolbarIcon::Refresh, true},
+    {"Stop", "&Stop", "Stoppt die Aktualisierung der ToDos", results::ToolbarIcon::Stop, false},
+    {nullptr, nullptr, nullptr, results::ToolbarIcon::Refresh, true},
+    {"Export", "&Export", "Export der gefundenen Todos", results::ToolbarIcon::Export, true},
+    {nullptr, nullptr, nullptr, results::ToolbarIcon::Refresh, true},
+    {"Optionen", "&Optionen", "Optionen einstellen", results::ToolbarIcon::Optionen, true},
+    {nullptr, nullptr, nullptr, results::ToolbarIcon::Refresh, true},
+    {"Info", "&Info", "Informationen zu Tool und Autor", results::ToolbarIcon::Info, true},
+    {"Hilfe", "&Hilfe", "Aufruf der Dokumentation", results::ToolbarIcon::Hilfe, true},
+}};
+
+// Round to the nearest whole number, halves to the even neighbour.
+std::int32_t roundHalfEven(double value) {
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(saved);
+    if (rounded < INT32_MIN || rounded > INT32_MAX) vb::raise(vb::err::Überlauf);
+    return static_cast<std::int32_t>(rounded);
+}
+
+// VB's CLng of a cell text.
+std::int32_t toLong(const std::u16string& text) {
+    const QString q = QString::fromStdU16String(text).trimmed();
+    bool ok = false;
+    const qlonglong value = q.toLongLong(&ok);
+    if (!ok) vb::raise(vb::err::TypenUnverträglich);
+    return vb::checkedNarrow<std::int32_t>(value);
+}
+
+QString q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::shared_ptr<docAddIn> docAddIn::create() {
+    std::shared_ptr<docAddIn> document(new docAddIn());
+    document->UserDocument_Initialize();
+    return document;
+}
+
+docAddIn::docAddIn() {
+    setObjectName(QStringLiteral("docAddIn"));
+    buildControls();
+    resize(twips::toPixels(4785), twips::toPixels(2700));
+    // The host keeps the document from becoming lower than the list needs.
+    setMinimumHeight(twips::toPixels(700));
+}
+
+docAddIn::~docAddIn() {
+    if (lvwErgebnis_) lvwErgebnis_->setModel(nullptr);
+    delete model_;
+}
+
+void docAddIn::buildControls() {
+    symToolbar_ = new QToolBar(this);
+    symToolbar_->setObjectName(QStringLiteral("symToolbar"));
+    symToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    symToolbar_->setIconSize(QSize(16, 16));
+    symToolbar_->setMovable(false);
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ButtonSpec& spec = kButtons[i];
+        QAction* action = nullptr;
+        if (spec.key == nullptr) {
+            action = symToolbar_->addSeparator();
+        } else {
+            action = symToolbar_->addAction(QIcon(results::toolbarIcon(spec.icon)), QString::fromUtf8(spec.caption));
+            action->setIconText(QString::fromUtf8(spec.caption));
+            action->setToolTip(QString::fromUtf8(spec.tooltip));
+            action->setData(QString::fromUtf8(spec.key));
+            action->setObjectName(QString::fromUtf8(spec.key));
+            action->setEnabled(spec.enabled);
+            connect(action, &QAction::triggered, this, [this, action] { symToolbar_ButtonClick(action); });
+            if (QWidget* widget = symToolbar_->widgetForAction(action)) {
+                widget->setFixedSize(twips::toPixels(kButtonWidth), twips::toPixels(kToolbarHeight));
+            }
+        }
+        buttons_[i] = action;
+    }
+
+    sbStatus_ = new QStatusBar(this);
+    sbStatus_->setObjectName(QStringLiteral("sbStatus"));
+    sbStatus_->setSizeGripEnabled(false);
+    panels_[0] = new QLabel(sbStatus_);
+    panels_[0]->setObjectName(QStringLiteral("Hinweis"));
+    panels_[0]->setToolTip(QStringLiteral("Wieviele Hinweise gibt es in wievielen Objekten?"));
+    panels_[0]->setMinimumWidth(twips::toPixels(kHinweisMinimum));
+    panels_[1] = new QLabel(sbStatus_);
+    panels_[1]->setObjectName(QStringLiteral("Dauer"));
+    panels_[1]->setToolTip(QStringLiteral("Wie lange haben die Prüfungen gedauert."));
+    panels_[1]->setFixedWidth(twips::toPixels(kDauerWidth));
+    sbStatus_->addWidget(panels_[0], 1);
+    sbStatus_->addPermanentWidget(panels_[1]);
+
+    pbFortschritt_ = new QProgressBar(this);
+    pbFortschritt_->setObjectName(QStringLiteral("pbFortschritt"));
+    pbFortschritt_->setRange(0, 100);
+    pbFortschritt_->setTextVisible(false);
+
+    lvwErgebnis_ = new QTreeView(this);
+    lvwErgebnis_->setObjectName(QStringLiteral("lvwErgebnis"));
+    model_ = new results::ResultTableModel(list_);
+    lvwErgebnis_->setModel(model_);
+    lvwErgebnis_->setRootIsDecorated(false);
+    lvwErgebnis_->setUniformRowHeights(true);
+    lvwErgebnis_->setAllColumnsShowFocus(true);
+    lvwErgebnis_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwErgebnis_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwErgebnis_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwErgebnis_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* header = lvwErgebnis_->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(true);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { lvwErgebnis_ColumnClick(static_cast<std::int32_t>(logical + 1)); });
+    lvwErgebnis_->viewport()->installEventFilter(this);
+
+    sbStatus_->raise();
+    pbFortschritt_->raise();
+    applyGeometry();
+}
+
+QAction* docAddIn::button(int index) const {
+    if (index < 1 || index > static_cast<int>(buttons_.size())) vb::raise(vb::err::IndexAußerhalb);
+    return buttons_[static_cast<std::size_t>(index - 1)];
+}
+
+void docAddIn::applyGeometry() {
+    const auto& g = geometry_;
+    lvwErgebnis_->setGeometry(twips::toPixels(g.listLeft), twips::toPixels(g.listTop), twips::toPixels(g.listWidth),
+                              twips::toPixels(g.listHeight));
+    QHeaderView* header = lvwErgebnis_->header();
+    for (int c = 0; c < 4; ++c) header->resizeSection(c, twips::toPixels(g.columnWidths[static_cast<std::size_t>(c)]));
+    pbFortschritt_->setGeometry(twips::toPixels(g.progressLeft), twips::toPixels(g.progressTop),
+                                twips::toPixels(g.progressWidth), twips::toPixels(g.progressHeight));
+}
+
+void docAddIn::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    symToolbar_->setGeometry(0, 0, w, twips::toPixels(kToolbarHeight));
+    const int statusHeight = twips::toPixels(kStatusHeight);
+    sbStatus_->setGeometry(0, height() - statusHeight, w, statusHeight);
+    UserDocument_Resize();
+}
+
+bool docAddIn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwErgebnis_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The first click of the pair has selected the row under the pointer.
+        lvwErgebnis_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void docAddIn::invoke(std::u16string_view member, std::span<vb::ArgRef> args) {
+    if (member == u"OberflächeZurücksetzen") {
+        vb::expectArgumentCount(args, 0);
+        OberflächeZurücksetzen();
+    } else if (member == u"ErgebnisAnzeigeAddIn") {
+        vb::expectArgumentCount(args, 4);
+        ErgebnisAnzeigeAddIn(vb::argument<std::u16string>(args, 0), vb::argument<std::u16string>(args, 1),
+                             vb::argument<std::u16string>(args, 2), vb::argument<std::int32_t>(args, 3));
+    } else {
+        vb::raise(vb::err::NichtUnterstützt);
+    }
+}
+
+void docAddIn::UserDocument_Initialize() {
+    vb::trap({kDokument, u"UserDocument_Initialize"}, [&] {
+        mdl_Optionen::OptionenLesen();
+        OberflächeZurücksetzen();
+    });
+}
+
+void docAddIn::OberflächeZurücksetzen() {
+    vb::trap({kDokument, u"OberflächeZurücksetzen"}, [&] {
+        list_.clear();
+        sbStatus_->hide();
+        pbFortschritt_->show();
+        pbFortschritt_->setValue(0);
+    });
+}
+
+void docAddIn::UserDocument_Resize() {
+    vb::trap({kDokument, u"UserDocument_Resize"}, [&] {
+        const double W = twips::fromPixels(width());
+        const double H = twips::fromPixels(height());
+        const double L = geometry_.listLeft;
+        const std::int32_t w = roundHalfEven(W - 2 * L);
+        geometry_.listWidth = w;
+        applyGeometry();
+        const double listHeight = H - 700;
+        if (listHeight < 0) vb::raise(vb::err::UngültigerEigenschaftswert);
+        geometry_.listHeight = listHeight;
+        applyGeometry();
+        for (std::size_t c = 0; c < 4; ++c) geometry_.columnWidths[c] = w * kColumnShares[c];
+        applyGeometry();
+        geometry_.progressWidth = W - 2 * L;
+        geometry_.progressTop = H - 285;
+        applyGeometry();
+    });
+}
+
+void docAddIn::ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName,
+                                    std::u16string& strToDo, std::int32_t& lngZeile) {
+    vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"},
+             [&] { results::countAndAddHit(counters, list_, strNameVBC, strProcName, strToDo, lngZeile); });
+}
+
+void docAddIn::PrüfungenDurchführen() {
+    // The editor may release this document while a yield runs (the add-in
+    // is disconnected); the run keeps it alive and ends there.
+    const std::shared_ptr<docAddIn> keepAlive = shared_from_this();
+    vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
+        counters.reset();
+        OberflächeZurücksetzen();
+        const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
+        pbFortschritt_->setMaximum(vb::deref(components).Count());
+        blnAbbruch = false;
+        button(2)->setEnabled(true);
+        symToolbar_->repaint();
+        const platform::LocalSeconds start = platform::current().now();
+        std::int16_t counter = 0;
+        for (const auto& vbc : components->Enumerate()) {
+            counter = vb::checkedAdd<std::int16_t>(counter, 1);
+            pbFortschritt_->setValue(counter);
+            mdl_FindeToDos::FindToDos(vbc);
+            platform::current().doEvents();
+            if (blnAbbruch || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
+        }
+        button(2)->setEnabled(false);
+        const platform::LocalSeconds end = platform::current().now();
+        pbFortschritt_->hide();
+        sbStatus_->show();
+        panels_[0]->setText(q(results::summaryText(counters.lngAnzahlToDos, counters.lngAnzahlObjekte)));
+        panels_[1]->setText(q(results::durationText(start, end)));
+    });
+}
+
+void docAddIn::stopCommand() {
+    blnAbbruch = true;
+    button(2)->setEnabled(false);
+    pbFortschritt_->hide();
+    sbStatus_->show();
+    panels_[0]->setText(QStringLiteral("Verarbeitung abgebrochen."));
+    panels_[1]->setText(QString());
+}
+
+void docAddIn::symToolbar_ButtonClick(QAction* button) {
+    vb::trap({kDokument, u"symToolbar_ButtonClick"}, [&] {
+        if (button == nullptr) vb::raise(vb::err::ObjektErforderlich);
+        const QString key = button->data().toString();
+        if (key == QLatin1String("Refresh")) {
+            PrüfungenDurchführen();
+        } else if (key == QLatin1String("Stop")) {
+            stopCommand();
+        } else if (key == QLatin1String("Export")) {
+            ExportToDos();
+        } else if (key == QLatin1String("Optionen")) {
+            toolbar_commands::zeigeOptionen();
+        } else if (key == QLatin1String("Info")) {
+            toolbar_commands::zeigeInfo(this);
+        } else if (key == QLatin1String("Hilfe")) {
+            toolbar_commands::zeigeHilfe();
+        } else {
+            platform::current().messageBox(
+                {u"Auswahl nicht möglich!", platform::MsgButtons::OK, platform::MsgIcon::Critical, u"symToolbar"});
+        }
+    });
+}
+
+void docAddIn::lvwErgebnis_ColumnClick(std::int32_t columnIndex) {
+    vb::trap({kDokument, u"lvwErgebnis_ColumnClick"}, [&] {
+        list_.headingClicked(columnIndex);
+        lvwErgebnis_->header()->setSortIndicator(list_.sortColumn(),
+                                                 list_.ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+}
+
+void docAddIn::lvwErgebnis_DblClick() {
+    vb::trap({kDokument, u"lvwErgebnis_DblClick"}, [&] {
+        const QModelIndexList selected = lvwErgebnis_->selectionModel()->selectedRows();
+        if (selected.isEmpty()) vb::raise(vb::err::ObjektNichtFestgelegt);
+        const results::ResultRow& row = list_.row(static_cast<std::size_t>(selected.first().row()));
+        const std::u16string name = row.cells[results::SpalteModul];
+        const std::int32_t line = toLong(row.cells[results::SpalteZeile]);
+        vbide::VBE& vbe = vb::deref(mdl_VBAZettelwart::objVBE);
+        const auto component = vb::deref(vb::deref(vbe.ActiveVBProject()).VBComponents()).Item(name);
+        vb::deref(vb::deref(vb::deref(component).CodeModule()).CodePane()).Show();
+        vb::deref(vbe.ActiveCodePane()).SetSelection(line, 1, line, 1);
+    });
+}
+
+void docAddIn::ExportToDos() {
+    vb::trap({kDokument, u"ExportToDos"}, [&] {
+        if (list_.empty()) {
+            platform::current().messageBox({u"Es sind keine ToDos vorhanden.", platform::MsgButtons::OK,
+                                            platform::MsgIcon::Exclamation, u"Export nicht möglich!"});
+            return;
+        }
+        platform::FileServices& files = platform::current().files();
+        const std::u16string p = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).FileName();
+        const results::ExportTarget target = results::exportTargetOf(p, files);
+
+        FileDialog dialog;
+        dialog.InitDir(target.folder);
+        dialog.DefaultExt(u"TXT");
+        dialog.DefaultFileName(results::proposedExportName(target));
+        dialog.MultiSelect(false);
+        dialog.Filter1Text(u"Text-Dateien");
+        dialog.Filter1Suffix(u"*.txt");
+        const std::u16string chosen = dialog.ShowSave();
+        if (chosen.empty()) return;
+
+        const auto file = files.createTextFile(chosen);
+        results::writeExport(*file, list_);
+        file->close();
+    });
+}
