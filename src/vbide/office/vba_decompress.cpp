@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vbide::office {
 
@@ -17,24 +18,23 @@ constexpr unsigned kChunkSignature = 0b011;
     throw FormatError(u"komprimierte Daten beschädigt (" + std::u16string(what) + u")");
 }
 
-void reserveOutput(const std::string& out, std::size_t more, std::size_t maxOutput) {
-    if (more > maxOutput || out.size() > maxOutput - more) {
+void checkLimit(std::size_t size, std::size_t maxOutput) {
+    if (size > maxOutput) {
         throw FormatError(u"komprimierte Daten entpackt größer als " + text::decimal(static_cast<std::int64_t>(maxOutput >> 20)) +
                           u" MB");
     }
 }
 
-// One compressed chunk's tokens between `pos` and `end`, appended to `out`.
-void decompressChunk(std::string_view in, std::size_t pos, std::size_t end, std::string& out, std::size_t maxOutput) {
-    const std::size_t chunkStart = out.size();
+// One compressed chunk's tokens between `pos` and `end` into `chunk` (room
+// for 4096 bytes); returns how many bytes it yields.
+std::size_t decompressChunk(std::string_view in, std::size_t pos, std::size_t end, char* chunk) {
+    std::size_t produced = 0;
     while (pos < end) {
         const unsigned flags = static_cast<unsigned char>(in[pos++]);
         for (unsigned bit = 0; bit < 8 && pos < end; ++bit) {
-            const std::size_t produced = out.size() - chunkStart;
             if ((flags & (1u << bit)) == 0) {
                 if (produced >= kChunkOutput) corrupt(u"Block größer als 4096 Bytes");
-                reserveOutput(out, 1, maxOutput);
-                out.push_back(in[pos++]);
+                chunk[produced++] = in[pos++];
                 continue;
             }
             if (end - pos < 2) corrupt(u"Kopiertoken abgeschnitten");
@@ -45,11 +45,14 @@ void decompressChunk(std::string_view in, std::size_t pos, std::size_t end, std:
             const std::size_t offset = (token >> (16 - bitCount)) + 1;
             if (offset > produced) corrupt(u"Kopiertoken zeigt vor den Blockanfang");
             if (length > kChunkOutput - produced) corrupt(u"Block größer als 4096 Bytes");
-            reserveOutput(out, length, maxOutput);
-            std::size_t from = out.size() - offset;
-            for (std::size_t i = 0; i < length; ++i) out.push_back(out[from++]);
+            char* to = chunk + produced;
+            const char* from = to - offset;
+            if (offset >= length) std::memcpy(to, from, length);
+            else for (std::size_t i = 0; i < length; ++i) to[i] = from[i];  // overlapping: repeats the last bytes
+            produced += length;
         }
     }
+    return produced;
 }
 
 }  // namespace
@@ -68,10 +71,13 @@ std::string decompressContainer(std::string_view in, std::size_t maxOutput) {
         pos += 2;
         if ((header & 0x8000) == 0) {
             if (chunkSize != kChunkOutput + 2) corrupt(u"unkomprimierter Block nicht 4096 Bytes lang");
-            reserveOutput(out, kChunkOutput, maxOutput);
+            checkLimit(out.size() + kChunkOutput, maxOutput);
             out.append(in.substr(pos, kChunkOutput));
         } else {
-            decompressChunk(in, pos, end, out, maxOutput);
+            const std::size_t before = out.size();
+            out.resize(before + kChunkOutput);
+            out.resize(before + decompressChunk(in, pos, end, out.data() + before));
+            checkLimit(out.size(), maxOutput);
         }
         pos = end;
     }
