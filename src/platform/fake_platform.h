@@ -4,6 +4,7 @@
 // in memory.
 
 #include "fake_common_dialogs.h"
+#include "fake_shell_services.h"
 #include "memory_settings_store.h"
 #include "platform.h"
 
@@ -39,6 +40,7 @@ public:
     SettingsStore& settings() override { return settingsStore; }
     FileServices& files() override { return fileServices; }
     CommonDialogs& dialogs() override { return commonDialogs; }
+    ShellServices& shell() override { return shellServices; }
 
     std::vector<MessageBoxRequest> messages;
     std::deque<MsgResult> answers;  // answered in order; then OK
@@ -49,6 +51,7 @@ public:
     MemorySettingsStore settingsStore;
     MemoryFileServices fileServices;
     FakeCommonDialogs commonDialogs;
+    FakeShellServices shellServices;
 };
 
 }  // namespace platform

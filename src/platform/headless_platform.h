@@ -4,6 +4,7 @@
 // nothing to process, dialogs cancel.
 
 #include "cancelling_common_dialogs.h"
+#include "headless_shell_services.h"
 #include "platform.h"
 
 #include <iosfwd>
@@ -20,12 +21,14 @@ public:
     SettingsStore& settings() override { return settings_; }
     FileServices& files() override { return files_; }
     CommonDialogs& dialogs() override { return dialogs_; }
+    ShellServices& shell() override { return shell_; }
 
 private:
     SettingsStore& settings_;
     std::ostream& messages_;
     PosixFileServices files_;
     CancellingCommonDialogs dialogs_;
+    HeadlessShellServices shell_;
 };
 
 LocalSeconds localNow();

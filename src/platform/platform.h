@@ -6,6 +6,7 @@
 #include "common_dialogs.h"
 #include "file_services.h"
 #include "settings_store.h"
+#include "shell_services.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,8 @@ public:
     virtual SettingsStore& settings() = 0;
     virtual FileServices& files() = 0;
     virtual CommonDialogs& dialogs() = 0;
+    // Default: the headless services, which open nothing.
+    virtual ShellServices& shell();
 };
 
 Platform& current();

@@ -7,6 +7,7 @@
 #include "ini_settings_store.h"
 #include "platform.h"
 #include "qt_common_dialogs.h"
+#include "qt_shell_services.h"
 
 namespace platform {
 
@@ -20,11 +21,13 @@ public:
     SettingsStore& settings() override { return settings_; }
     FileServices& files() override { return files_; }
     CommonDialogs& dialogs() override { return dialogs_; }
+    ShellServices& shell() override { return shell_; }
 
 private:
     IniSettingsStore settings_;
     PosixFileServices files_;
     QtCommonDialogs dialogs_;
+    QtShellServices shell_;
 };
 
 }  // namespace platform
