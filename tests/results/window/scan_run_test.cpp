@@ -1,0 +1,131 @@
+#include "window_fixture.h"
+
+namespace {
+
+TEST_F(WindowTest, SummariesAfterARun) {
+    struct Case {
+        std::vector<int> todosPerModule;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{0, 0}, "Keine ToDos gefunden."},
+        {{1}, "1 ToDo in 1 Objekt gefunden."},
+        {{3, 0}, "3 ToDos in 1 Objekt gefunden."},
+        {{2, 0, 2, 1}, "5 ToDos in 3 Objekten gefunden."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        project = std::make_shared<vbide::MemoryVBProject>(u"P", u"");
+        vbe->addProject(project);
+        for (int todos : c.todosPerModule) module(u"M" + std::u16string(1, u'0' + n++), todos);
+        click(1);
+        EXPECT_EQ(panel("Hinweis"), QString::fromUtf8(c.summary));
+        EXPECT_EQ(panel("Dauer"), QStringLiteral("Dauer: 00:00"));
+        EXPECT_FALSE(document->button(2)->isEnabled());
+        EXPECT_FALSE(child<QProgressBar>("pbFortschritt")->isVisibleTo(document.get()));
+        EXPECT_TRUE(child<QStatusBar>("sbStatus")->isVisibleTo(document.get()));
+        EXPECT_EQ(child<QProgressBar>("pbFortschritt")->maximum(), static_cast<int>(c.todosPerModule.size()));
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(WindowTest, DurationAndProgressDuringTheRun) {
+    for (int i = 0; i < 3; ++i) module(u"M" + std::u16string(1, u'1' + i), 1);
+    fake.clock = 1000;
+    fake.clockStep = 75;  // start and end are read once each
+    std::vector<int> progress;
+    std::vector<bool> stopEnabled;
+    fake.onDoEvents = [&] {
+        progress.push_back(child<QProgressBar>("pbFortschritt")->value());
+        stopEnabled.push_back(document->button(2)->isEnabled());
+    };
+    click(1);
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stopEnabled, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(panel("Dauer"), QStringLiteral("Dauer: 01:15"));
+    EXPECT_EQ(fake.doEventsCount, 3);
+}
+
+TEST_F(WindowTest, StopInTheYieldAfterTheSecondOfFiveComponents) {
+    for (int i = 0; i < 5; ++i) module(u"M" + std::u16string(1, u'1' + i), 2);
+    fake.onDoEvents = [&] {
+        if (fake.doEventsCount == 2) click(2);
+    };
+    click(1);
+    EXPECT_EQ(column(0), (std::vector<QString>{"M1", "M1", "M2", "M2"}));
+    EXPECT_EQ(panel("Hinweis"), QString::fromUtf8("Verarbeitung abgebrochen."));
+    EXPECT_EQ(panel("Dauer"), QString());
+    EXPECT_FALSE(document->button(2)->isEnabled());
+    EXPECT_FALSE(child<QProgressBar>("pbFortschritt")->isVisibleTo(document.get()));
+    EXPECT_EQ(fake.doEventsCount, 2);
+    EXPECT_EQ(document->counters.lngAnzahlToDos, 4);
+}
+
+TEST_F(WindowTest, RefreshInsideAYieldRunsASecondRunAndTheFirstCountsOn) {
+    for (int i = 0; i < 3; ++i) module(u"M" + std::u16string(1, u'1' + i), 1);
+    bool nested = false;
+    fake.onDoEvents = [&] {
+        if (!nested) {
+            nested = true;
+            click(1);
+        }
+    };
+    click(1);
+    // second run: M1..M3; then the first run goes on with M2 and M3
+    EXPECT_EQ(column(0), (std::vector<QString>{"M1", "M2", "M2", "M3", "M3"}));
+    EXPECT_EQ(document->counters.lngAnzahlToDos, 5);
+    EXPECT_EQ(panel("Hinweis"), QString::fromUtf8("5 ToDos in 5 Objekten gefunden."));
+}
+
+TEST_F(WindowTest, OptionsAppliedDuringAYieldCountForTheNextComponents) {
+    project->addComponent(u"A", vbide::vbext_ComponentType::vbext_ct_StdModule, vbide::LineBuffer({u"' FIXME: a"}));
+    project->addComponent(u"B", vbide::vbext_ComponentType::vbext_ct_StdModule, vbide::LineBuffer({u"' FIXME: b"}));
+    fake.onDoEvents = [&] { Suchoptionen.ToDoSuchwort = u"FIXME:"; };
+    click(1);
+    EXPECT_EQ(column(0), std::vector<QString>{"B"});
+}
+
+TEST_F(WindowTest, ReleasedDuringAYieldTheRunEnds) {
+    module(u"M1", 1);
+    module(u"M2", 1);
+    fake.onDoEvents = [&] {
+        mdl_VBAZettelwart::objAddInDoc.reset();
+        document.reset();  // the editor let the window go
+    };
+    std::weak_ptr<docAddIn> watch = document;
+    std::static_pointer_cast<docAddIn>(watch.lock())->button(1)->trigger();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(WindowTest, NoActiveProjectLeavesTheWindowReset) {
+    vbe->removeProject(project);
+    click(1);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, u"Ein Fehler ist aufgetreten: \r\nBenutzerdokument docAddIn\r\n"
+                                     u"Prozedur: PrüfungenDurchführen\r\nFehler-Nr.: 91\r\n"
+                                     u"Objektvariable oder With-Blockvariable nicht festgelegt");
+    EXPECT_TRUE(child<QProgressBar>("pbFortschritt")->isVisibleTo(document.get()));
+    EXPECT_FALSE(child<QStatusBar>("sbStatus")->isVisibleTo(document.get()));
+    EXPECT_FALSE(document->button(2)->isEnabled());
+}
+
+TEST_F(WindowTest, UnknownKeyShowsItsOwnMessage) {
+    document->button(1)->setData(QStringLiteral("refresh"));
+    click(1);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, u"Auswahl nicht möglich!");
+    EXPECT_EQ(fake.messages[0].title, u"symToolbar");
+    EXPECT_EQ(fake.messages[0].icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(fake.doEventsCount, 0);
+}
+
+TEST_F(WindowTest, RefreshTwiceStartsFromAnEmptyList) {
+    module(u"M1", 2);
+    click(1);
+    click(1);
+    EXPECT_EQ(document->rows().size(), 2u);
+    EXPECT_EQ(document->counters.lngAnzahlToDos, 2);
+}
+
+}  // namespace
