@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fstream>
 
 namespace vbide::office {
@@ -36,6 +37,7 @@ std::u16string pathText(const fs::path& path) {
     return text::fromUtf8(std::string(utf8.begin(), utf8.end()));
 }
 
+// The first bytes of the file; empty when it cannot be opened.
 std::string leadingBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(kCompoundSignature.size(), '\0');
@@ -66,6 +68,9 @@ std::optional<VbaProject> readPackage(GsfInput* file) {
 
 VbaProject readDocument(const fs::path& path) {
     gsf::ensureInitialised();
+    if (!std::ifstream(path, std::ios::binary)) {
+        throw FormatError(errno == EACCES || errno == EPERM ? u"Zugriff verweigert" : u"kann nicht gelesen werden");
+    }
     const std::string head = leadingBytes(path);
     const bool compound = head.starts_with(kCompoundSignature);
     if (!compound && !head.starts_with(kZipSignature)) {

@@ -38,6 +38,21 @@ TEST_P(BrokenDocument, IsOneLineNamingTheFile) {
     }
 }
 
+class DocumentAccess : public TempFolderTest {};
+
+TEST_F(DocumentAccess, UnreadableDocumentSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::filesystem::path path = folder / "Gesperrt.xlsm";
+    writeFile(path, packageOf(compoundFileOf(sampleProject())));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    try {
+        vbide::loadProject(path);
+        FAIL() << "loaded";
+    } catch (const vbide::LoadError& e) {
+        EXPECT_EQ(e.reason(), u"Zugriff verweigert");
+    }
+}
+
 TestProject withModule(std::function<void(TestModule&)> change) {
     TestProject project = sampleProject();
     change(project.modules[1]);
