@@ -1,0 +1,57 @@
+#pragma once
+// In-process servers: libraries that serve classes by ProgID. A library is
+// opened once and stays loaded for the life of the process, as the objects
+// it made may outlive any single use of it.
+
+#include "inproc_server.h"
+#include "registry_file.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// Why a library or a class cannot be served: one German line naming the
+// library (or the ProgID when no library is registered for it).
+class ServerError : public std::runtime_error {
+public:
+    explicit ServerError(std::u16string message, std::string systemDetail = {});
+    const std::u16string& message() const { return message_; }
+    // What the system said (dlerror), for diagnostics; may be empty.
+    const std::string& systemDetail() const { return systemDetail_; }
+
+private:
+    std::u16string message_;
+    std::string systemDetail_;
+};
+
+// The library's handle; raises ServerError for a missing file or a file
+// that is no loadable library.
+void* openServerLibrary(const std::u16string& libraryPath);
+// The entry point `name` of an open library; raises ServerError without it.
+void* serverEntryPoint(void* library, const std::u16string& libraryPath, const char* name);
+
+// Creates objects by ProgID through the class registrations of the registry.
+class ClassServer {
+public:
+    explicit ClassServer(platform::RegistryFile registry) : registry_(std::move(registry)) {}
+
+    // Raises ServerError; never returns nothing.
+    std::shared_ptr<vb::Dispatch> createObject(std::u16string_view progId);
+    // The library registered for `progId`; raises ServerError without one.
+    std::u16string libraryOf(std::u16string_view progId) const;
+
+private:
+    vbide::ClassFactory& factoryOf(const std::u16string& libraryPath);
+
+    platform::RegistryFile registry_;
+    std::map<std::u16string, vbide::ClassFactory*> factories_;
+};
+
+// „text“
+std::u16string inQuotes(std::u16string_view text);
+
+}  // namespace editor

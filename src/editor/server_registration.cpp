@@ -1,0 +1,35 @@
+#include "server_registration.h"
+
+#include "inproc_server.h"
+#include "server_library.h"
+#include "text_codec.h"
+
+#include <ostream>
+
+namespace editor {
+
+int runServerRegistration(Registration what, const std::filesystem::path& library, std::ostream& out,
+                          std::ostream& err) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(library, ec).lexically_normal();
+    const std::u8string utf8 = (ec ? library : absolute).u8string();
+    const std::u16string path = text::fromUtf8(std::string(utf8.begin(), utf8.end()));
+    const bool registering = what == Registration::Register;
+    try {
+        void* handle = openServerLibrary(path);
+        auto entry = reinterpret_cast<vbide::RegistrationFunction>(serverEntryPoint(
+            handle, path, registering ? vbide::kRegisterServerEntry : vbide::kUnregisterServerEntry));
+        if (const int result = entry(path.c_str()); result != 0) {
+            throw ServerError((registering ? u"Die Registrierung von " : u"Das Entfernen der Registrierung von ") +
+                              inQuotes(path) + u" ist fehlgeschlagen (Rückgabewert " + text::decimal(result) + u").");
+        }
+    } catch (const ServerError& failure) {
+        err << text::toUtf8(failure.message()) << '\n';
+        return 2;
+    }
+    out << text::toUtf8(inQuotes(path) + (registering ? u" wurde registriert." : u" wurde aus der Registrierung entfernt."))
+        << '\n';
+    return 0;
+}
+
+}  // namespace editor
