@@ -33,9 +33,7 @@ bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view to
 
 bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
     bool result = false;
-    vb::ReportExtras extras;
-    extras.extraLine = u"Zeile: " + strZeile;
-    vb::trap({kModul, u"IstPosInQuotes"}, [&] {
+    try {
         std::int32_t opening = 0;
         std::int32_t closing = 0;
         do {
@@ -43,7 +41,13 @@ bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
             closing = inStr(vb::checkedAdd(opening, 1), strZeile, u"\"");
             if (opening > 0 && opening < lngPos && lngPos < closing) result = true;
         } while (!result && opening > 0 && opening < lngPos && closing > 0);
-    }, extras);
+    } catch (...) {
+        // The report names the tested line; built only when it is needed.
+        vb::ReportExtras extras;
+        extras.extraLine = u"Zeile: " + strZeile;
+        vb::showErrorReport({kModul, u"IstPosInQuotes"}, vb::errorOf(std::current_exception()), extras);
+        return false;
+    }
     return result;
 }
 
@@ -98,9 +102,9 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
             const bool found = module->Find(Suchoptionen.ToDoSuchwort, lngZeile, lngSpalte, endLine, endColumn,
                                             true, Suchoptionen.CaseSensitiv, false);
             if (!found) return;
-            if (!IstPosInQuotes(module->Lines(lngZeile, 1), lngSpalte) &&
-                IstPosInKommentar(module, lngZeile, lngSpalte)) {
-                const std::u16string line = module->Lines(lngZeile, 1);
+            // The line is read once for both uses: nothing can change it in between.
+            const std::u16string line = module->Lines(lngZeile, 1);
+            if (!IstPosInQuotes(line, lngSpalte) && IstPosInKommentar(module, lngZeile, lngSpalte)) {
                 const std::size_t cut = static_cast<std::size_t>(lngSpalte - 1) + Suchoptionen.ToDoSuchwort.size();
                 std::u16string strToDo(
                     text::trimSpaces(cut < line.size() ? std::u16string_view(line).substr(cut) : u""));

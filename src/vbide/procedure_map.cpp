@@ -60,29 +60,21 @@ bool isCommentOrBlank(std::u16string_view logical) {
     return logical[at] == u'#' && keywordAt(logical, at + 1, u"Const");
 }
 
-struct LogicalLine {
-    std::int32_t first;
-    std::int32_t last;
-    std::u16string text;
-};
+// Cheap tests before the full parse: a header starts with Public, Private,
+// Friend, Static, Sub, Function or Property; an End statement stands at the
+// start of the line or after a colon.
+char16_t firstNonBlank(std::u16string_view line) {
+    const std::size_t at = skipBlanks(line, 0);
+    return at < line.size() ? static_cast<char16_t>(line[at] | 0x20) : u'\0';
+}
 
-std::vector<LogicalLine> logicalLines(const LineBuffer& lines) {
-    std::vector<LogicalLine> result;
-    std::int32_t n = 1;
-    while (n <= lines.count()) {
-        LogicalLine logical{n, n, {}};
-        std::u16string_view physical = lines.line(n);
-        while (continues(physical) && n < lines.count()) {
-            logical.text += withoutContinuation(physical);
-            logical.text += u' ';
-            physical = lines.line(++n);
-        }
-        logical.text += physical;
-        logical.last = n;
-        result.push_back(std::move(logical));
-        ++n;
-    }
-    return result;
+bool mayDeclareProcedure(std::u16string_view line) {
+    const char16_t c = firstNonBlank(line);
+    return c == u'p' || c == u'f' || c == u's';
+}
+
+bool mayEndProcedure(std::u16string_view line) {
+    return firstNonBlank(line) == u'e' || line.find(u':') != std::u16string_view::npos;
 }
 
 }  // namespace
@@ -145,35 +137,50 @@ bool endsProcedure(std::u16string_view line) {
 
 ProcedureMap mapProcedures(const LineBuffer& lines) {
     ProcedureMap map;
-    const std::vector<LogicalLine> logical = logicalLines(lines);
     std::int32_t lastCode = 0;
     std::optional<std::size_t> open;  // index into map.procedures
-    for (const LogicalLine& l : logical) {
+    std::u16string joined;
+    const std::int32_t count = lines.count();
+    for (std::int32_t n = 1; n <= count;) {
+        std::u16string_view logical = lines.line(n);
+        if (continues(logical) && n < count) {
+            joined.clear();
+            while (continues(logical) && n < count) {
+                joined += withoutContinuation(logical);
+                joined += u' ';
+                logical = lines.line(++n);
+            }
+            joined += logical;
+            logical = joined;
+        }
+        const std::int32_t last = n++;
         if (open) {
-            if (endsProcedure(l.text)) {
-                map.procedures[*open].lastLine = l.last;
+            if (mayEndProcedure(logical) && endsProcedure(logical)) {
+                map.procedures[*open].lastLine = last;
                 open.reset();
             }
             continue;
         }
-        if (auto header = parseProcedureHeader(l.text)) {
-            if (map.procedures.empty()) map.declarationsEnd = lastCode;
-            const std::int32_t first =
-                map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
-            map.procedures.push_back(ProcedureSpan{first, lines.count(), std::move(header->name), header->kind});
-            open = map.procedures.size() - 1;
-            if (endsProcedure(l.text)) {
-                map.procedures.back().lastLine = l.last;
-                open.reset();
+        if (mayDeclareProcedure(logical)) {
+            if (auto header = parseProcedureHeader(logical)) {
+                if (map.procedures.empty()) map.declarationsEnd = lastCode;
+                const std::int32_t first =
+                    map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
+                map.procedures.push_back(ProcedureSpan{first, count, std::move(header->name), header->kind});
+                open = map.procedures.size() - 1;
+                if (endsProcedure(logical)) {
+                    map.procedures.back().lastLine = last;
+                    open.reset();
+                }
+                continue;
             }
-            continue;
         }
-        if (map.procedures.empty() && !isCommentOrBlank(l.text)) lastCode = l.last;
+        if (map.procedures.empty() && !isCommentOrBlank(logical)) lastCode = last;
     }
     if (map.procedures.empty()) {
-        map.declarationsEnd = lines.count();
+        map.declarationsEnd = count;
     } else {
-        map.procedures.back().lastLine = lines.count();
+        map.procedures.back().lastLine = count;
     }
     return map;
 }

@@ -7,6 +7,9 @@
 #include "text_find.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -39,9 +42,11 @@ std::string readBytes(const fs::path& file) {
     std::string bytes;
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
-    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (ec) throw LoadError(pathText(file), u"kann nicht gelesen werden");
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) throw LoadError(pathText(file), u"kann nicht gelesen werden");
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
 
@@ -72,6 +77,36 @@ LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
     return LoadedModule{std::move(name), type, visibleCodeLines(lines, *first)};
 }
 
+// Files are read and decoded on a few threads; the project is still built
+// in path order, and the first failing file in that order is reported.
+std::vector<LoadedModule> parseInParallel(const std::vector<std::pair<std::u8string, fs::path>>& files) {
+    std::vector<std::optional<LoadedModule>> parsed(files.size());
+    std::vector<std::exception_ptr> failures(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            try {
+                parsed[i] = parseModuleFile(files[i].second, *moduleKindOf(files[i].second));
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, files.size() / 16 + 1});
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    helpers.clear();
+    std::vector<LoadedModule> modules;
+    modules.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (failures[i]) std::rethrow_exception(failures[i]);
+        modules.push_back(std::move(*parsed[i]));
+    }
+    return modules;
+}
+
 }  // namespace
 
 std::optional<ModuleFileKind> moduleKindOf(const fs::path& file) {
@@ -100,7 +135,7 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
         if (ec) throw LoadError(pathText(it->path()), reasonForErrno(ec.value()));
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || !moduleKindOf(it->path())) continue;
-        files.emplace_back(fs::relative(it->path(), folder).generic_u8string(), it->path());
+        files.emplace_back(it->path().lexically_relative(folder).generic_u8string(), it->path());
     }
     if (ec) throw LoadError(pathText(folder), reasonForErrno(ec.value()));
     if (files.empty()) throw LoadError(pathText(folder), u"enthält keine Moduldateien (.bas, .cls, .frm)");
@@ -110,9 +145,11 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
     const fs::path absolute = fs::absolute(folder).lexically_normal();
     const fs::path named = absolute.has_filename() ? absolute : absolute.parent_path();
     auto project = std::make_shared<MemoryVBProject>(pathText(named.filename()), pathText(named));
+    std::vector<LoadedModule> modules = parseInParallel(files);
     std::map<std::u16string, fs::path> seen;
-    for (auto& [relative, file] : files) {
-        LoadedModule module = parseModuleFile(file, *moduleKindOf(file));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path& file = files[i].second;
+        LoadedModule& module = modules[i];
         const auto [where, fresh] = seen.emplace(foldText(module.name), file);
         if (!fresh) {
             throw LoadError(pathText(file), u"Komponentenname „" + module.name + u"“ kommt doppelt vor (auch in " +
