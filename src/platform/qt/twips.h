@@ -15,3 +15,21 @@ inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / 
 inline double fromPixels(int pixels) { return pixels * kPerPixel; }
 
 }  // namespace twips
+
+namespace twips {
+
+// A rectangle given in twips (left, top, width, height), each part turned
+// into pixels by the rule above.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+inline PixelRect toPixels(double left, double top, double width, double height) {
+    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+}
+
+}  // namespace twips
