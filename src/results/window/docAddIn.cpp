@@ -98,6 +98,8 @@ docAddIn::docAddIn() {
     setMinimumHeight(twips::toPixels(700));
 }
 
+QSize docAddIn::sizeHint() const { return {twips::toPixels(4785), twips::toPixels(2700)}; }
+
 docAddIn::~docAddIn() {
     if (lvwErgebnis_) lvwErgebnis_->setModel(nullptr);
     delete model_;
@@ -109,6 +111,11 @@ void docAddIn::buildControls() {
     symToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     symToolbar_->setIconSize(QSize(16, 16));
     symToolbar_->setMovable(false);
+    QFont captions = symToolbar_->font();
+    captions.setPointSizeF(captions.pointSizeF() * 0.85);  // caption and icon fit the 570 twips
+    symToolbar_->setFont(captions);
+    symToolbar_->setContentsMargins(0, 0, 0, 0);
+    symToolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const ButtonSpec& spec = kButtons[i];
         QAction* action = nullptr;
@@ -123,7 +130,8 @@ void docAddIn::buildControls() {
             action->setEnabled(spec.enabled);
             connect(action, &QAction::triggered, this, [this, action] { symToolbar_ButtonClick(action); });
             if (QWidget* widget = symToolbar_->widgetForAction(action)) {
-                widget->setFixedSize(twips::toPixels(kButtonWidth), twips::toPixels(kToolbarHeight));
+                widget->setFixedWidth(twips::toPixels(kButtonWidth));
+                widget->setMaximumHeight(twips::toPixels(kToolbarHeight));
             }
         }
         buttons_[i] = action;
@@ -170,6 +178,8 @@ void docAddIn::buildControls() {
             [this](int logical) { lvwErgebnis_ColumnClick(static_cast<std::int32_t>(logical + 1)); });
     lvwErgebnis_->viewport()->installEventFilter(this);
 
+    // Where the list meets the toolbar, the status bar and the progress bar, they are drawn on top.
+    symToolbar_->raise();
     sbStatus_->raise();
     pbFortschritt_->raise();
     applyGeometry();

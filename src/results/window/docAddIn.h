@@ -65,6 +65,9 @@ public:
     // Toolbar button by its 1-based index (separators count).
     QAction* button(int index) const;
 
+    // The document as laid out: 4785 x 2700 twips.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
