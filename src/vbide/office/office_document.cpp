@@ -58,9 +58,11 @@ std::optional<VbaProject> readPackage(GsfInput* file) {
         gsf::clearError(error);
     }
     if (!main) throw FormatError(u"ist kein Office-Dokument (das Paket nennt kein Hauptdokument)");
-    gsf::Ref<GsfInput> part(gsf_open_pkg_open_rel_by_type(main.get(), kVbaProjectRelation, &error));
+    const GsfOpenPkgRel* relation = gsf_open_pkg_lookup_rel_by_type(main.get(), kVbaProjectRelation);
+    if (!relation) return std::nullopt;
+    gsf::Ref<GsfInput> part(gsf_open_pkg_open_rel(main.get(), relation, &error));
     gsf::clearError(error);
-    if (!part) return std::nullopt;
+    if (!part) throw FormatError(u"das VBA-Projekt (vbaProject.bin) fehlt im Paket");
     // Seeking inside a zip member is slow: the compound file is read from memory.
     const std::string bytes = gsf::readAll(part.get(), u"vbaProject.bin", kMaxVbaPartBytes);
     return readCompoundFileBytes(bytes);

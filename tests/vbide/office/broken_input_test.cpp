@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PackageWithoutVbaPart", "Ohne.xlsx",
                  [] { return packageOf(compoundFileOf(sampleProject()), {.vbaRelation = false}); },
                  u"enthält kein VBA-Projekt"},
+        BadInput{"RelationToAMissingPart", "Lücke.xlsm", [] { return packageOf("", {.vbaPart = false}); },
+                 u"vbaProject.bin) fehlt im Paket"},
         BadInput{"ZipWithoutMainDocument", "Archiv.xlsm",
                  [] { return packageOf("", {.vbaRelation = false, .officeDocumentRelation = false}); },
                  u"ist kein Office-Dokument"},

@@ -224,7 +224,7 @@ std::string packageOf(const std::string& vbaProjectBin, const PackageOptions& op
                                  : "") +
             "</Relationships>");
     done(xlRels);
-    put(xl, "vbaProject.bin", vbaProjectBin);
+    if (options.vbaPart) put(xl, "vbaProject.bin", vbaProjectBin);
     done(xl);
     done(zip);
     return bytesOf(memory);

@@ -47,6 +47,7 @@ std::string compoundFileWithoutVba();
 struct PackageOptions {
     bool vbaRelation = true;        // the document's relationship to vbaProject.bin
     bool officeDocumentRelation = true;
+    bool vbaPart = true;            // xl/vbaProject.bin itself
 };
 // An OOXML workbook holding `vbaProjectBin` as xl/vbaProject.bin.
 std::string packageOf(const std::string& vbaProjectBin, const PackageOptions& options = {});
