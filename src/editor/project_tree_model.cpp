@@ -58,8 +58,10 @@ void ProjectTreeModel::reload() {
         projectNode->row = static_cast<int>(projects_.size());
         projectNode->project = project;
         projectNode->text = QString::fromStdU16String(project->Name());
+        // "VBAProject (Mappe1.xlsm)"; a folder named as its project shows the name once.
         if (const std::u16string file = project->FileName(); !file.empty()) {
-            projectNode->text += QStringLiteral(" (%1)").arg(QFileInfo(QString::fromStdU16String(file)).fileName());
+            const QString fileName = QFileInfo(QString::fromStdU16String(file)).fileName();
+            if (fileName != projectNode->text) projectNode->text += QStringLiteral(" (%1)").arg(fileName);
         }
         for (const vbext_ComponentType type : kGroups) {
             std::vector<std::shared_ptr<vbide::MemoryVBComponent>> members;

@@ -66,7 +66,7 @@ ToolWindowDock::ToolWindowDock(vbide::MemoryToolWindow& window, QWidget* parent)
 }
 
 DockPlacement ToolWindowDock::placement() const {
-    return DockPlacement{lastArea_, isFloating(), isFloating() ? frameGeometry() : QRect(QPoint(), size())};
+    return DockPlacement{lastArea_, isFloating(), isFloating() ? geometry() : QRect(QPoint(), size())};
 }
 
 void ToolWindowDock::closeEvent(QCloseEvent* event) {

@@ -17,7 +17,7 @@ inline constexpr std::u16string_view kToolWindowsRoot = u"HKEY_CURRENT_USER/Soft
 struct DockPlacement {
     Qt::DockWidgetArea area = Qt::BottomDockWidgetArea;
     bool floating = false;
-    QRect geometry;  // the floating window's frame, or the docked size
+    QRect geometry;  // the floating window's geometry, or the docked size
 };
 
 // Nothing when none was kept or the registry cannot be read.

@@ -1,0 +1,116 @@
+// A tiny add-in library for the editor's tests. Its connection object
+// reports each connection event as a message box (so the tests' recording
+// platform sees it), adds one button to the "Add-Ins" bar and creates one
+// tool window hosting its document, as a real add-in does.
+
+#include "com_registry.h"
+#include "inproc_server.h"
+#include "platform.h"
+#include "registry_file.h"
+#include "text_codec.h"
+#include "vbide.h"
+
+#include <QLabel>
+
+#include <memory>
+
+namespace {
+
+constexpr std::u16string_view kConnectProgId = u"ZwFake.Connect";
+constexpr std::u16string_view kDocumentProgId = u"ZwFake.Document";
+
+void tell(std::u16string text) {
+    platform::MessageBoxRequest request;
+    request.text = std::move(text);
+    platform::current().messageBox(request);
+}
+
+class FakeDocument final : public vb::Dispatch, public vbide::HostedDocument {
+public:
+    FakeDocument() : label_(std::make_unique<QLabel>(QStringLiteral("Fake-Dokument"))) {
+        label_->setObjectName(QStringLiteral("fakeDocumentWidget"));
+    }
+    void invoke(std::u16string_view, std::span<vb::ArgRef>) override { vb::raise(vb::err::NichtUnterstützt); }
+    void* documentWindow() override { return label_.get(); }
+
+private:
+    std::unique_ptr<QLabel> label_;
+};
+
+class FakeConnection final : public vb::Dispatch, public vbide::AddInConnection {
+public:
+    void invoke(std::u16string_view, std::span<vb::ArgRef>) override { vb::raise(vb::err::NichtUnterstützt); }
+
+    void OnConnection(const std::shared_ptr<vbide::VBE>& application, vbide::ext_ConnectMode mode,
+                      const std::shared_ptr<vbide::AddIn>& addIn, std::vector<std::u16string>&) override {
+        tell(u"OnConnection " + text::decimal(static_cast<int>(mode)));
+        try {
+            button_ = application->CommandBars()->Item(u"Add-Ins")->Controls()->Add(
+                vbide::MsoControlType::msoControlButton, {}, {}, {}, true);
+            button_->Caption(u"&Fake-Add-In");
+            button_->BeginGroup(true);
+            events_ = application->Events()->CommandBarEvents(button_);
+            events_->setClickHandler([this](const auto&, bool&, bool&) {
+                if (window_) window_->Visible(true);
+            });
+            window_ = application->Windows()->CreateToolWindow(addIn, kDocumentProgId, u"Fake-Fenster",
+                                                               u"{0F0E0D0C-0B0A-0908-0706-050403020100}", document_);
+        } catch (const vb::Error& error) {
+            tell(u"Fehler " + text::decimal(error.number()));
+        }
+    }
+
+    void OnDisconnection(vbide::ext_DisconnectMode mode, std::vector<std::u16string>&) override {
+        tell(u"OnDisconnection " + text::decimal(static_cast<int>(mode)));
+        if (button_) button_->Delete();
+        if (window_) window_->Visible(false);
+        document_.reset();
+        window_.reset();
+    }
+
+private:
+    std::shared_ptr<vbide::CommandBarControl> button_;
+    std::shared_ptr<vbide::CommandBarEvents> events_;
+    std::shared_ptr<vbide::Window> window_;
+    std::shared_ptr<vb::Dispatch> document_;
+};
+
+class FakeFactory final : public vbide::ClassFactory {
+public:
+    std::shared_ptr<vb::Dispatch> CreateObject(std::u16string_view progId) override {
+        if (progId == kConnectProgId) return std::make_shared<FakeConnection>();
+        if (progId == kDocumentProgId) return std::make_shared<FakeDocument>();
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) vbide::ClassFactory* ZwGetClassObject() {
+    static FakeFactory factory;
+    return &factory;
+}
+
+extern "C" __attribute__((visibility("default"))) int ZwRegisterServer(const char16_t* libraryPath) {
+    try {
+        platform::RegistryFile registry(platform::RegistryFile::defaultPath());
+        platform::registerClass(registry, kConnectProgId, libraryPath);
+        platform::registerClass(registry, kDocumentProgId, libraryPath);
+        platform::registerAddIn(registry, {std::u16string(kConnectProgId), u"Fake-Add-In", u"Ein Add-In für Tests.", 1});
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int ZwUnregisterServer(const char16_t*) {
+    try {
+        platform::RegistryFile registry(platform::RegistryFile::defaultPath());
+        platform::unregisterAddIn(registry, kConnectProgId);
+        platform::unregisterClass(registry, kConnectProgId);
+        platform::unregisterClass(registry, kDocumentProgId);
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
