@@ -14,6 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 class frm_About final : public QDialog {
+    Q_OBJECT
+
 public:
     explicit frm_About(QWidget* owner = nullptr);
 

@@ -10,6 +10,8 @@ class QLineEdit;
 class QPushButton;
 
 class frm_Optionen final : public QDialog {
+    Q_OBJECT
+
 public:
     explicit frm_Optionen(QWidget* parent = nullptr);
 
