@@ -209,6 +209,8 @@ CodePaneView* EditorWindow::codeView(const vbide::MemoryCodeModule* module) cons
 QMdiSubWindow* EditorWindow::subWindowOf(const vbide::MemoryCodeModule* module) const {
     if (mdi_ == nullptr) return nullptr;
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
+        // A closed window waits hidden for its deletion.
+        if (window->isHidden()) continue;
         auto* view = qobject_cast<CodePaneView*>(window->widget());
         if (view != nullptr && view->module().get() == module) return window;
     }
@@ -225,14 +227,22 @@ QMdiSubWindow* EditorWindow::openSubWindow(const std::shared_ptr<vbide::MemoryCo
     if (auto project = projectOf(*module)) title.prepend(QString::fromStdU16String(project->Name()) + QStringLiteral(" - "));
     window->setWindowTitle(title);
     window->resize(640, 420);
-    std::weak_ptr<vbide::MemoryCodePane> pane = view->pane();
-    connect(view, &QObject::destroyed, this, [this, pane] {
-        if (shutDown_ || !pane.lock() || vbe_->ActiveCodePane() != pane.lock()) return;
-        QMdiSubWindow* next = mdi_->activeSubWindow();
-        auto* nextView = next != nullptr ? qobject_cast<CodePaneView*>(next->widget()) : nullptr;
-        vbe_->setActiveCodePane(nextView != nullptr && nextView->pane() != pane.lock() ? nextView->pane() : nullptr);
-    });
+    window->installEventFilter(this);
     return window;
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A code window closed (hidden on its own, not with the editor) stops being the active pane.
+    auto* window = qobject_cast<QMdiSubWindow*>(watched);
+    if (event->type() == QEvent::Hide && window != nullptr && window->isHidden() && !shutDown_) {
+        auto* view = qobject_cast<CodePaneView*>(window->widget());
+        if (view != nullptr && view->pane() && vbe_->ActiveCodePane() == view->pane()) {
+            QMdiSubWindow* next = mdi_->activeSubWindow();
+            auto* nextView = next != nullptr && next != window ? qobject_cast<CodePaneView*>(next->widget()) : nullptr;
+            vbe_->setActiveCodePane(nextView != nullptr ? nextView->pane() : nullptr);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::closeOrphanedPanes() {

@@ -206,6 +206,23 @@ TEST_F(ProjectsTest, ClickingIntoAPaneMakesItTheActiveCodePane) {
     EXPECT_EQ(editor->vbe()->ActiveCodePane(), kunde->CodePane());
 }
 
+TEST_F(ProjectsTest, ClosingTheActivePaneLeavesTheOtherOneOrNothingActive) {
+    auto example = openExample();
+    auto kunde = moduleOf(example, u"Kunde");
+    auto allgemein = moduleOf(example, u"Modul_Allgemein");
+    kunde->CodePane()->Show();
+    allgemein->CodePane()->Show();
+    editor->codeWindows()->activeSubWindow()->close();
+    EXPECT_EQ(editor->codeView(allgemein.get()), nullptr);
+    EXPECT_EQ(editor->vbe()->ActiveCodePane(), kunde->CodePane());
+    editor->codeWindows()->activeSubWindow()->close();
+    EXPECT_EQ(editor->vbe()->ActiveCodePane(), nullptr);
+    // Shown again, it opens anew.
+    kunde->CodePane()->Show();
+    EXPECT_NE(editor->codeView(kunde.get()), nullptr);
+    EXPECT_EQ(editor->vbe()->ActiveCodePane(), kunde->CodePane());
+}
+
 struct LineCase {
     const char* name;
     std::vector<std::u16string> lines;
