@@ -42,6 +42,18 @@ protected:
         EXPECT_TRUE(editor->openProject(exampleProject()));
         return std::dynamic_pointer_cast<vbide::MemoryVBProject>(editor->vbe()->ActiveVBProject());
     }
+    // Kunde and Modul_Allgemein of the example.
+    std::pair<std::shared_ptr<vbide::MemoryCodeModule>, std::shared_ptr<vbide::MemoryCodeModule>> twoModules() {
+        auto example = openExample();
+        return {moduleOf(example, u"Kunde"), moduleOf(example, u"Modul_Allgemein")};
+    }
+    // Both shown, Modul_Allgemein last.
+    std::pair<std::shared_ptr<vbide::MemoryCodeModule>, std::shared_ptr<vbide::MemoryCodeModule>> showTwoPanes() {
+        auto modules = twoModules();
+        modules.first->CodePane()->Show();
+        modules.second->CodePane()->Show();
+        return modules;
+    }
     void clickRow(const QModelIndex& index) {
         QTreeView* view = editor->projectExplorer();
         view->scrollTo(index);
@@ -155,11 +167,7 @@ TEST_F(ProjectsTest, DoubleClickOnAComponentOpensItsPaneAndMakesItActive) {
 }
 
 TEST_F(ProjectsTest, ShowBringsThePaneToTheFrontAndSetSelectionPlacesTheCaret) {
-    auto example = openExample();
-    auto kunde = moduleOf(example, u"Kunde");
-    auto allgemein = moduleOf(example, u"Modul_Allgemein");
-    kunde->CodePane()->Show();
-    allgemein->CodePane()->Show();
+    const auto [kunde, allgemein] = showTwoPanes();
     EXPECT_EQ(editor->codeWindows()->activeSubWindow()->widget(), editor->codeView(allgemein.get()));
 
     kunde->CodePane()->Show();
@@ -190,9 +198,7 @@ TEST_F(ProjectsTest, SelectionSetBeforeThePaneIsShownAppliesWhenItOpens) {
 }
 
 TEST_F(ProjectsTest, ClickingIntoAPaneMakesItTheActiveCodePane) {
-    auto example = openExample();
-    auto kunde = moduleOf(example, u"Kunde");
-    auto allgemein = moduleOf(example, u"Modul_Allgemein");
+    const auto [kunde, allgemein] = twoModules();
     kunde->CodePane()->Show();
     QMdiSubWindow* kundeWindow = editor->codeWindows()->activeSubWindow();
     kundeWindow->move(0, 0);
@@ -207,11 +213,7 @@ TEST_F(ProjectsTest, ClickingIntoAPaneMakesItTheActiveCodePane) {
 }
 
 TEST_F(ProjectsTest, ClosingTheActivePaneLeavesTheOtherOneOrNothingActive) {
-    auto example = openExample();
-    auto kunde = moduleOf(example, u"Kunde");
-    auto allgemein = moduleOf(example, u"Modul_Allgemein");
-    kunde->CodePane()->Show();
-    allgemein->CodePane()->Show();
+    const auto [kunde, allgemein] = showTwoPanes();
     editor->codeWindows()->activeSubWindow()->close();
     EXPECT_EQ(editor->codeView(allgemein.get()), nullptr);
     EXPECT_EQ(editor->vbe()->ActiveCodePane(), kunde->CodePane());
