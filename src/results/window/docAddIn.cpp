@@ -24,9 +24,12 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeView>
+#include <QTableView>
+
+#include <QPointer>
 
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -77,6 +80,30 @@ std::int32_t toLong(const std::u16string& text) {
     if (!ok) vb::raise(vb::err::TypenUnverträglich);
     return vb::checkedNarrow<std::int32_t>(value);
 }
+
+// While a run adds rows, the list repaints at most every 100 ms instead of
+// in every yield: painting thousands of times would cost more than the scan.
+class ThrottledRepaint {
+public:
+    explicit ThrottledRepaint(QWidget* list) : list_(list), last_(std::chrono::steady_clock::now()) {}
+    ~ThrottledRepaint() { finish(); }
+    void beforeYield() {
+        const auto now = std::chrono::steady_clock::now();
+        const bool due = now - last_ >= std::chrono::milliseconds(100);
+        if (due) last_ = now;
+        if (list_) list_->setUpdatesEnabled(due);
+    }
+    void afterYield() {
+        if (list_) list_->setUpdatesEnabled(false);
+    }
+    void finish() {
+        if (list_) list_->setUpdatesEnabled(true);
+    }
+
+private:
+    QPointer<QWidget> list_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 QString q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -156,18 +183,25 @@ void docAddIn::buildControls() {
     pbFortschritt_->setRange(0, 100);
     pbFortschritt_->setTextVisible(false);
 
-    lvwErgebnis_ = new QTreeView(this);
+    // A table view without grid and row headings is the list view in report
+    // mode; unlike a tree view it takes rows one by one without laying out
+    // all rows again each time.
+    lvwErgebnis_ = new QTableView(this);
     lvwErgebnis_->setObjectName(QStringLiteral("lvwErgebnis"));
     model_ = new results::ResultTableModel(list_);
     lvwErgebnis_->setModel(model_);
-    lvwErgebnis_->setRootIsDecorated(false);
-    lvwErgebnis_->setUniformRowHeights(true);
-    lvwErgebnis_->setAllColumnsShowFocus(true);
+    lvwErgebnis_->setShowGrid(false);
+    lvwErgebnis_->setWordWrap(false);
+    lvwErgebnis_->setCornerButtonEnabled(false);
+    QHeaderView* rowsHeader = lvwErgebnis_->verticalHeader();
+    rowsHeader->hide();
+    rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowsHeader->setDefaultSectionSize(lvwErgebnis_->fontMetrics().height() + 4);
     lvwErgebnis_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwErgebnis_->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwErgebnis_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwErgebnis_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QHeaderView* header = lvwErgebnis_->header();
+    QHeaderView* header = lvwErgebnis_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setSectionsClickable(true);
@@ -194,7 +228,7 @@ void docAddIn::applyGeometry() {
     const auto& g = geometry_;
     lvwErgebnis_->setGeometry(twips::toPixels(g.listLeft), twips::toPixels(g.listTop), twips::toPixels(g.listWidth),
                               twips::toPixels(g.listHeight));
-    QHeaderView* header = lvwErgebnis_->header();
+    QHeaderView* header = lvwErgebnis_->horizontalHeader();
     for (int c = 0; c < 4; ++c) header->resizeSection(c, twips::toPixels(g.columnWidths[static_cast<std::size_t>(c)]));
     pbFortschritt_->setGeometry(twips::toPixels(g.progressLeft), twips::toPixels(g.progressTop),
                                 twips::toPixels(g.progressWidth), twips::toPixels(g.progressHeight));
@@ -286,14 +320,18 @@ void docAddIn::PrüfungenDurchführen() {
         button(2)->setEnabled(true);
         symToolbar_->repaint();
         const platform::LocalSeconds start = platform::current().now();
+        ThrottledRepaint listRepaint(lvwErgebnis_);
         std::int16_t counter = 0;
         for (const auto& vbc : components->Enumerate()) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);
             pbFortschritt_->setValue(counter);
             mdl_FindeToDos::FindToDos(vbc);
+            listRepaint.beforeYield();
             platform::current().doEvents();
+            listRepaint.afterYield();
             if (blnAbbruch || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
         }
+        listRepaint.finish();
         button(2)->setEnabled(false);
         const platform::LocalSeconds end = platform::current().now();
         pbFortschritt_->hide();
@@ -338,7 +376,7 @@ void docAddIn::symToolbar_ButtonClick(QAction* button) {
 void docAddIn::lvwErgebnis_ColumnClick(std::int32_t columnIndex) {
     vb::trap({kDokument, u"lvwErgebnis_ColumnClick"}, [&] {
         list_.headingClicked(columnIndex);
-        lvwErgebnis_->header()->setSortIndicator(list_.sortColumn(),
+        lvwErgebnis_->horizontalHeader()->setSortIndicator(list_.sortColumn(),
                                                  list_.ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
     });
 }

@@ -18,7 +18,7 @@ class QLabel;
 class QProgressBar;
 class QStatusBar;
 class QToolBar;
-class QTreeView;
+class QTableView;
 
 namespace results {
 class ResultTableModel;
@@ -87,6 +87,6 @@ private:
     QStatusBar* sbStatus_ = nullptr;
     std::array<QLabel*, 2> panels_{};
     QProgressBar* pbFortschritt_ = nullptr;
-    QTreeView* lvwErgebnis_ = nullptr;
+    QTableView* lvwErgebnis_ = nullptr;
     results::ResultTableModel* model_ = nullptr;
 };

@@ -6,9 +6,9 @@ namespace {
 
 class Navigation : public WindowTest {
 protected:
-    QTreeView* view() { return child<QTreeView>("lvwErgebnis"); }
+    QTableView* view() { return child<QTableView>("lvwErgebnis"); }
     void clickHeading(int column) {
-        QHeaderView* header = view()->header();
+        QHeaderView* header = view()->horizontalHeader();
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
@@ -47,7 +47,7 @@ TEST_F(Navigation, HeadingClicksSortByCellText) {
     clickHeading(1);
     EXPECT_EQ(document->rows().sortColumn(), 1);
     EXPECT_TRUE(document->rows().ascending());
-    EXPECT_EQ(view()->header()->sortIndicatorSection(), 1);
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorSection(), 1);
 }
 
 TEST_F(Navigation, RowsArrivingDuringARunArePlacedByTheChosenOrder) {

@@ -14,7 +14,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ protected:
     }
     std::vector<QString> column(int c) {
         std::vector<QString> cells;
-        auto* view = child<QTreeView>("lvwErgebnis");
+        auto* view = child<QTableView>("lvwErgebnis");
         for (int r = 0; r < view->model()->rowCount(); ++r) cells.push_back(view->model()->index(r, c).data().toString());
         return cells;
     }

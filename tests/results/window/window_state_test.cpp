@@ -41,7 +41,7 @@ TEST_F(WindowTest, ToolbarButtons) {
     }
     for (int separator : {3, 5, 7}) EXPECT_TRUE(document->button(separator)->isSeparator());
     EXPECT_EQ(child<QToolBar>("symToolbar")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    auto* header = child<QTreeView>("lvwErgebnis")->header();
+    auto* header = child<QTableView>("lvwErgebnis")->horizontalHeader();
     const QStringList headings{"Modul", "Prozedur", "ToDo", "Zeile"};
     for (int c = 0; c < 4; ++c) EXPECT_EQ(header->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
     EXPECT_EQ(child<QLabel>("Hinweis")->toolTip(), QString::fromUtf8("Wieviele Hinweise gibt es in wievielen Objekten?"));
@@ -72,9 +72,9 @@ TEST_P(ResizeTest, LaysOutInTwips) {
     EXPECT_DOUBLE_EQ(g.progressHeight, 255);
     EXPECT_TRUE(fake.messages.empty());
     // one rounding rule at the pixel edge
-    auto* view = child<QTreeView>("lvwErgebnis");
+    auto* view = child<QTableView>("lvwErgebnis");
     EXPECT_EQ(view->width(), c.listWidth / 15);
-    EXPECT_EQ(view->header()->sectionSize(2), static_cast<int>(std::lround(c.columns[2] / 15)));
+    EXPECT_EQ(view->horizontalHeader()->sectionSize(2), static_cast<int>(std::lround(c.columns[2] / 15)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResizeTest,
