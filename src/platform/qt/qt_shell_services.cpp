@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QString>
 #include <QUrl>
@@ -24,8 +25,8 @@ constexpr std::u16string_view kSystemDirectory = u"/usr/bin";
 // An address names its scheme: two or more letters before the colon
 // ("C:" is a drive, not a scheme).
 bool isAddress(const QString& file) {
-    const QUrl url(file, QUrl::StrictMode);
-    return url.isValid() && url.scheme().size() > 1;
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(file).hasMatch();
 }
 }  // namespace
 
