@@ -148,8 +148,8 @@ private:
     std::shared_ptr<MemoryCommandBar> bar_;
 };
 
-MemoryCommandBar::MemoryCommandBar(std::u16string name, ExtensibilityListener*& listener)
-    : name_(std::move(name)), listener_(listener) {}
+MemoryCommandBar::MemoryCommandBar(std::u16string name, ListenerSlot listener)
+    : name_(std::move(name)), listener_(std::move(listener)) {}
 
 std::shared_ptr<CommandBarControls> MemoryCommandBar::Controls() {
     return std::make_shared<MemoryCommandBarControls>(shared_from_this());
@@ -164,7 +164,7 @@ std::shared_ptr<MemoryCommandBarControl> MemoryCommandBar::addBuiltIn(std::u16st
 }
 
 void MemoryCommandBar::notify() {
-    if (listener_) listener_->commandBarChanged(*this);
+    if (*listener_) (*listener_)->commandBarChanged(*this);
 }
 
 std::shared_ptr<CommandBar> MemoryCommandBars::Item(std::u16string_view name) { return bar(name); }
@@ -185,17 +185,17 @@ std::shared_ptr<MemoryCommandBar> MemoryCommandBars::bar(std::u16string_view nam
 // --- tool windows ---
 
 MemoryToolWindow::MemoryToolWindow(std::u16string caption, std::u16string guidPosition, std::u16string progId,
-                                   std::shared_ptr<vb::Dispatch> document, ExtensibilityListener*& listener)
+                                   std::shared_ptr<vb::Dispatch> document, ListenerSlot listener)
     : caption_(std::move(caption)), guidPosition_(std::move(guidPosition)), progId_(std::move(progId)),
-      document_(std::move(document)), listener_(listener) {}
+      document_(std::move(document)), listener_(std::move(listener)) {}
 
 MemoryToolWindow::~MemoryToolWindow() {
-    if (listener_) listener_->toolWindowDestroyed(*this);
+    if (*listener_) (*listener_)->toolWindowDestroyed(*this);
 }
 
 void MemoryToolWindow::Visible(bool visible) {
     visible_ = visible;
-    if (listener_) listener_->toolWindowVisibilityChanged(*this);
+    if (*listener_) (*listener_)->toolWindowVisibilityChanged(*this);
 }
 
 std::shared_ptr<Window> MemoryWindows::CreateToolWindow(const std::shared_ptr<AddIn>& addInInst,
@@ -210,7 +210,7 @@ std::shared_ptr<Window> MemoryWindows::CreateToolWindow(const std::shared_ptr<Ad
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [](const auto& w) { return w.expired(); }),
                    windows_.end());
     windows_.push_back(window);
-    if (listener_) listener_->toolWindowCreated(*window);
+    if (*listener_) (*listener_)->toolWindowCreated(*window);
     docObj = std::move(document);
     return window;
 }

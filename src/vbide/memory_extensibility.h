@@ -15,6 +15,11 @@ namespace vbide {
 class MemoryCommandBar;
 class MemoryToolWindow;
 
+class ExtensibilityListener;
+// The editor's listener slot, shared by everything that reports to it, so
+// a tool window may outlive the editor object that created it.
+using ListenerSlot = std::shared_ptr<ExtensibilityListener*>;
+
 class ExtensibilityListener {
 public:
     virtual ~ExtensibilityListener() = default;
@@ -69,7 +74,7 @@ private:
 
 class MemoryCommandBar final : public CommandBar, public std::enable_shared_from_this<MemoryCommandBar> {
 public:
-    MemoryCommandBar(std::u16string name, ExtensibilityListener*& listener);
+    MemoryCommandBar(std::u16string name, ListenerSlot listener);
 
     std::u16string Name() override { return name_; }
     std::shared_ptr<CommandBarControls> Controls() override;
@@ -84,13 +89,13 @@ private:
     void notify();
 
     std::u16string name_;
-    ExtensibilityListener*& listener_;
+    ListenerSlot listener_;
     std::vector<std::shared_ptr<MemoryCommandBarControl>> controls_;
 };
 
 class MemoryCommandBars final : public CommandBars {
 public:
-    explicit MemoryCommandBars(ExtensibilityListener*& listener) : listener_(listener) {}
+    explicit MemoryCommandBars(ListenerSlot listener) : listener_(std::move(listener)) {}
     std::int32_t Count() override { return static_cast<std::int32_t>(bars_.size()); }
     std::shared_ptr<CommandBar> Item(std::u16string_view name) override;
 
@@ -98,7 +103,7 @@ public:
     std::shared_ptr<MemoryCommandBar> bar(std::u16string_view name) const;
 
 private:
-    ExtensibilityListener*& listener_;
+    ListenerSlot listener_;
     std::vector<std::shared_ptr<MemoryCommandBar>> bars_;
 };
 
@@ -125,7 +130,7 @@ private:
 class MemoryToolWindow final : public Window {
 public:
     MemoryToolWindow(std::u16string caption, std::u16string guidPosition, std::u16string progId,
-                     std::shared_ptr<vb::Dispatch> document, ExtensibilityListener*& listener);
+                     std::shared_ptr<vb::Dispatch> document, ListenerSlot listener);
     ~MemoryToolWindow() override;
 
     std::u16string Caption() override { return caption_; }
@@ -143,7 +148,7 @@ private:
     std::u16string guidPosition_;
     std::u16string progId_;
     std::shared_ptr<vb::Dispatch> document_;
-    ExtensibilityListener*& listener_;
+    ListenerSlot listener_;
     bool visible_ = false;
 };
 
@@ -151,7 +156,7 @@ class MemoryWindows final : public Windows {
 public:
     using DocumentFactory = std::function<std::shared_ptr<vb::Dispatch>(std::u16string_view progId)>;
 
-    explicit MemoryWindows(ExtensibilityListener*& listener) : listener_(listener) {}
+    explicit MemoryWindows(ListenerSlot listener) : listener_(std::move(listener)) {}
     std::shared_ptr<Window> CreateToolWindow(const std::shared_ptr<AddIn>& addInInst, std::u16string_view progId,
                                              std::u16string_view caption, std::u16string_view guidPosition,
                                              std::shared_ptr<vb::Dispatch>& docObj) override;
@@ -161,7 +166,7 @@ public:
     std::vector<std::shared_ptr<MemoryToolWindow>> toolWindows() const;
 
 private:
-    ExtensibilityListener*& listener_;
+    ListenerSlot listener_;
     DocumentFactory factory_;
     std::vector<std::weak_ptr<MemoryToolWindow>> windows_;
 };

@@ -160,7 +160,7 @@ public:
     // (the code window's context menu).
     const std::shared_ptr<MemoryCommandBars>& memoryCommandBars() const { return commandBars_; }
     const std::shared_ptr<MemoryWindows>& memoryWindows() const { return windows_; }
-    void setExtensibilityListener(ExtensibilityListener* listener) { extensibilityListener_ = listener; }
+    void setExtensibilityListener(ExtensibilityListener* listener) { *extensibilityListener_ = listener; }
 
     // The added project becomes the active one.
     void addProject(std::shared_ptr<MemoryVBProject> project);
@@ -177,7 +177,7 @@ private:
     std::shared_ptr<MemoryVBProject> active_;
     std::shared_ptr<MemoryCodePane> activePane_;
     EditorListener* listener_ = nullptr;
-    ExtensibilityListener* extensibilityListener_ = nullptr;
+    ListenerSlot extensibilityListener_ = std::make_shared<ExtensibilityListener*>(nullptr);
     std::shared_ptr<MemoryCommandBars> commandBars_;
     std::shared_ptr<MemoryEvents> events_;
     std::shared_ptr<MemoryWindows> windows_;
