@@ -64,6 +64,8 @@ frm_About::frm_About(QWidget* owner)
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QStringLiteral("Info"));
+    // Where Tahoma is missing, a font of its narrow build keeps the texts in their boxes.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
     setFixedSize(twips::toPixels(5730), twips::toPixels(3165));
 
     lblTitle = control<QLabel>(this, "lblTitle", 1020, 180, 3885, 405, tahoma(15.75, true));

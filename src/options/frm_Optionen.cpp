@@ -42,6 +42,8 @@ frm_Optionen::frm_Optionen(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frm_Optionen"));
     setWindowTitle(QStringLiteral("Optionen"));
+    // Where Tahoma is missing, a font of its narrow build keeps the texts in their boxes.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
