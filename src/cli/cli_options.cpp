@@ -8,8 +8,9 @@ const char* const kHelpText =
     "Aufruf: zettelwart scan [OPTIONEN] PROJEKT...\n"
     "\n"
     "Listet die ToDo-Kommentare in VBA-Projekten. PROJEKT ist ein Ordner mit\n"
-    "exportierten Moduldateien (.bas, .cls, .frm, auch in Unterordnern) oder eine\n"
-    "einzelne Moduldatei.\n"
+    "exportierten Moduldateien (.bas, .cls, .frm, auch in Unterordnern), eine\n"
+    "einzelne Moduldatei oder ein Office-Dokument mit Makros (.xlsm, .xlsb, .xlam,\n"
+    ".docm, .dotm, .pptm, .xls, .doc, ...).\n"
     "\n"
     "Suchwort und Groß-/Kleinschreibung kommen aus den Einstellungen des Add-Ins\n"
     "(beim ersten Aufruf mit \"ToDo:\" und \"beachten\" angelegt).\n"
@@ -98,7 +99,7 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
             throw UsageError{"unbekannte Option \"" + a + "\" (siehe zettelwart --help)"};
         }
     }
-    if (scan.projects.empty()) throw UsageError{"es fehlt ein Projekt (Ordner oder Moduldatei)"};
+    if (scan.projects.empty()) throw UsageError{"es fehlt ein Projekt (Ordner, Moduldatei oder Office-Dokument)"};
     return command;
 }
 

@@ -138,7 +138,7 @@ bool endsProcedure(std::u16string_view line) {
 ProcedureMap mapProcedures(const LineBuffer& lines) {
     ProcedureMap map;
     std::int32_t lastCode = 0;
-    std::optional<std::size_t> open;  // index into map.procedures
+    bool open = false;  // the last procedure has not met its End yet
     std::u16string joined;
     const std::int32_t count = lines.count();
     for (std::int32_t n = 1; n <= count;) {
@@ -156,8 +156,8 @@ ProcedureMap mapProcedures(const LineBuffer& lines) {
         const std::int32_t last = n++;
         if (open) {
             if (mayEndProcedure(logical) && endsProcedure(logical)) {
-                map.procedures[*open].lastLine = last;
-                open.reset();
+                map.procedures.back().lastLine = last;
+                open = false;
             }
             continue;
         }
@@ -167,11 +167,8 @@ ProcedureMap mapProcedures(const LineBuffer& lines) {
                 const std::int32_t first =
                     map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
                 map.procedures.push_back(ProcedureSpan{first, count, std::move(header->name), header->kind});
-                open = map.procedures.size() - 1;
-                if (endsProcedure(logical)) {
-                    map.procedures.back().lastLine = last;
-                    open.reset();
-                }
+                open = !endsProcedure(logical);
+                if (!open) map.procedures.back().lastLine = last;
                 continue;
             }
         }
