@@ -5,16 +5,7 @@
 namespace results {
 
 void HeadlessResultsDocument::invoke(std::u16string_view member, std::span<vb::ArgRef> args) {
-    if (member == u"OberflächeZurücksetzen") {
-        vb::expectArgumentCount(args, 0);
-        OberflächeZurücksetzen();
-    } else if (member == u"ErgebnisAnzeigeAddIn") {
-        vb::expectArgumentCount(args, 4);
-        ErgebnisAnzeigeAddIn(vb::argument<std::u16string>(args, 0), vb::argument<std::u16string>(args, 1),
-                             vb::argument<std::u16string>(args, 2), vb::argument<std::int32_t>(args, 3));
-    } else {
-        vb::raise(vb::err::NichtUnterstützt);
-    }
+    invokeResultsDocument(*this, member, args);
 }
 
 void HeadlessResultsDocument::ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName,

@@ -253,16 +253,7 @@ bool docAddIn::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void docAddIn::invoke(std::u16string_view member, std::span<vb::ArgRef> args) {
-    if (member == u"OberflächeZurücksetzen") {
-        vb::expectArgumentCount(args, 0);
-        OberflächeZurücksetzen();
-    } else if (member == u"ErgebnisAnzeigeAddIn") {
-        vb::expectArgumentCount(args, 4);
-        ErgebnisAnzeigeAddIn(vb::argument<std::u16string>(args, 0), vb::argument<std::u16string>(args, 1),
-                             vb::argument<std::u16string>(args, 2), vb::argument<std::int32_t>(args, 3));
-    } else {
-        vb::raise(vb::err::NichtUnterstützt);
-    }
+    results::invokeResultsDocument(*this, member, args);
 }
 
 void docAddIn::UserDocument_Initialize() {

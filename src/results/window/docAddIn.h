@@ -5,6 +5,7 @@
 
 #include "dispatch.h"
 #include "result_list.h"
+#include "results_document.h"
 #include "run_counters.h"
 #include "vbide_extensibility.h"
 
@@ -27,6 +28,7 @@ class ResultTableModel;
 class docAddIn final : public QWidget,
                        public vb::Dispatch,
                        public vbide::HostedDocument,
+                       public results::ResultsDocumentMembers,
                        public std::enable_shared_from_this<docAddIn> {
 public:
     // Creates the document and raises its creation event.
@@ -37,9 +39,9 @@ public:
     void invoke(std::u16string_view member, std::span<vb::ArgRef> args) override;
     void* documentWindow() override { return static_cast<QWidget*>(this); }
 
-    void OberflächeZurücksetzen();
+    void OberflächeZurücksetzen() override;
     void ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName, std::u16string& strToDo,
-                              std::int32_t& lngZeile);
+                              std::int32_t& lngZeile) override;
 
     // Event handlers.
     void UserDocument_Initialize();

@@ -17,7 +17,7 @@ TEST_F(WindowTest, SummariesAfterARun) {
     for (const auto& c : cases) {
         project = std::make_shared<vbide::MemoryVBProject>(u"P", u"");
         vbe->addProject(project);
-        for (int todos : c.todosPerModule) module(u"M" + std::u16string(1, u'0' + n++), todos);
+        for (int todos : c.todosPerModule) module(u"M" + letter(u'0', n++), todos);
         click(1);
         EXPECT_EQ(panel("Hinweis"), QString::fromUtf8(c.summary));
         EXPECT_EQ(panel("Dauer"), QStringLiteral("Dauer: 00:00"));
@@ -30,7 +30,7 @@ TEST_F(WindowTest, SummariesAfterARun) {
 }
 
 TEST_F(WindowTest, DurationAndProgressDuringTheRun) {
-    for (int i = 0; i < 3; ++i) module(u"M" + std::u16string(1, u'1' + i), 1);
+    for (int i = 0; i < 3; ++i) module(u"M" + letter(u'1', i), 1);
     fake.clock = 1000;
     fake.clockStep = 75;  // start and end are read once each
     std::vector<int> progress;
@@ -47,7 +47,7 @@ TEST_F(WindowTest, DurationAndProgressDuringTheRun) {
 }
 
 TEST_F(WindowTest, StopInTheYieldAfterTheSecondOfFiveComponents) {
-    for (int i = 0; i < 5; ++i) module(u"M" + std::u16string(1, u'1' + i), 2);
+    for (int i = 0; i < 5; ++i) module(u"M" + letter(u'1', i), 2);
     fake.onDoEvents = [&] {
         if (fake.doEventsCount == 2) click(2);
     };
@@ -62,7 +62,7 @@ TEST_F(WindowTest, StopInTheYieldAfterTheSecondOfFiveComponents) {
 }
 
 TEST_F(WindowTest, RefreshInsideAYieldRunsASecondRunAndTheFirstCountsOn) {
-    for (int i = 0; i < 3; ++i) module(u"M" + std::u16string(1, u'1' + i), 1);
+    for (int i = 0; i < 3; ++i) module(u"M" + letter(u'1', i), 1);
     bool nested = false;
     fake.onDoEvents = [&] {
         if (!nested) {

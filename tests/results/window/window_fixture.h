@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+// The character `offset` places after `first`: short distinct names.
+inline std::u16string letter(char16_t first, int offset) {
+    return std::u16string(1, static_cast<char16_t>(first + offset));
+}
+
 class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +43,7 @@ protected:
     // A standard module whose listed lines hold "' ToDo: <text>".
     void module(std::u16string name, int todos, int firstLine = 1) {
         std::vector<std::u16string> lines(static_cast<std::size_t>(firstLine - 1), u"Dim x");
-        for (int i = 0; i < todos; ++i) lines.push_back(u"' ToDo: " + name + u" " + std::u16string(1, u'a' + i));
+        for (int i = 0; i < todos; ++i) lines.push_back(u"' ToDo: " + name + u" " + letter(u'a', i));
         project->addComponent(std::move(name), vbide::vbext_ComponentType::vbext_ct_StdModule,
                               vbide::LineBuffer(lines));
     }

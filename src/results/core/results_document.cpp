@@ -1,0 +1,18 @@
+#include "results_document.h"
+
+namespace results {
+
+void invokeResultsDocument(ResultsDocumentMembers& document, std::u16string_view member, std::span<vb::ArgRef> args) {
+    if (member == u"OberflächeZurücksetzen") {
+        vb::expectArgumentCount(args, 0);
+        document.OberflächeZurücksetzen();
+    } else if (member == u"ErgebnisAnzeigeAddIn") {
+        vb::expectArgumentCount(args, 4);
+        document.ErgebnisAnzeigeAddIn(vb::argument<std::u16string>(args, 0), vb::argument<std::u16string>(args, 1),
+                                      vb::argument<std::u16string>(args, 2), vb::argument<std::int32_t>(args, 3));
+    } else {
+        vb::raise(vb::err::NichtUnterstützt);
+    }
+}
+
+}  // namespace results
