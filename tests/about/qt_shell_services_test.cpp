@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,7 +109,11 @@ TEST_F(QtShellServicesTest, WithoutAssociationTheChosenProgramGetsTheFileAsOneAr
         asked = true;
         EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgOpenWith"));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Öffnen mit"));
-        dialog.selectFile(chosen);
+        // Typed as a user would: selectFile() resolves the folder in the
+        // background and can lose the race against accept() on a busy machine.
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(chosen);
         static_cast<QDialog&>(dialog).accept();
     });
     mdl_Hyperlink::DateiÖffnen(target.toStdU16String());
