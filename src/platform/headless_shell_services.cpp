@@ -26,12 +26,3 @@ WindowHandle HeadlessShellServices::HtmlHelpA(WindowHandle, std::u16string_view,
 }
 
 }  // namespace platform
-
-namespace platform {
-
-ShellServices& Platform::shell() {
-    static HeadlessShellServices none;
-    return none;
-}
-
-}  // namespace platform

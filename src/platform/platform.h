@@ -38,8 +38,7 @@ public:
     virtual SettingsStore& settings() = 0;
     virtual FileServices& files() = 0;
     virtual CommonDialogs& dialogs() = 0;
-    // Default: the headless services, which open nothing.
-    virtual ShellServices& shell();
+    virtual ShellServices& shell() = 0;
 };
 
 Platform& current();

@@ -32,6 +32,7 @@ public:
     platform::SettingsStore& settings() override { return fake.settings(); }
     platform::FileServices& files() override { return fake.files(); }
     platform::CommonDialogs& dialogs() override { return qtDialogs; }
+    platform::ShellServices& shell() override { return fake.shell(); }
 
     platform::FakePlatform fake;
     platform::QtCommonDialogs qtDialogs;
