@@ -29,16 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A platform whose yields run the Qt event loop, as the editor's does.
-class EventLoopPlatform final : public platform::Platform {
-public:
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& r) override { return fake.messageBox(r); }
-    void doEvents() override { QCoreApplication::processEvents(); }
-    platform::LocalSeconds now() override { return fake.now(); }
-    platform::SettingsStore& settings() override { return fake.settings(); }
-    platform::FileServices& files() override { return fake.files(); }
-    platform::CommonDialogs& dialogs() override { return fake.dialogs(); }
-    platform::ShellServices& shell() override { return fake.shell(); }
+// The fake platform with yields that run the Qt event loop, as the editor's do.
+struct EventLoopPlatform {
+    EventLoopPlatform() { fake.onDoEvents = [] { QCoreApplication::processEvents(); }; }
     platform::FakePlatform fake;
 };
 
@@ -70,7 +63,7 @@ void loadProjectOnce() {
 void BM_RefreshInWindow(benchmark::State& state) {
     loadProjectOnce();
     EventLoopPlatform platform;
-    platform::PlatformScope scope(platform);
+    platform::PlatformScope scope(platform.fake);
     mdl_VBAZettelwart::objVBE = gVbe;
     auto document = docAddIn::create();
     document->show();
@@ -99,7 +92,7 @@ void BM_ScanWithoutWindow(benchmark::State& state) {
 
 void BM_ResortByHeading(benchmark::State& state) {
     EventLoopPlatform platform;
-    platform::PlatformScope scope(platform);
+    platform::PlatformScope scope(platform.fake);
     auto document = docAddIn::create();
     document->show();
     mdl_VBAZettelwart::objAddInDoc = document;

@@ -39,8 +39,12 @@ public:
     LocalSeconds now() override;
     SettingsStore& settings() override { return settingsStore; }
     FileServices& files() override { return fileServices; }
-    CommonDialogs& dialogs() override { return commonDialogs; }
-    ShellServices& shell() override { return shellServices; }
+    CommonDialogs& dialogs() override { return realDialogs ? *realDialogs : commonDialogs; }
+    ShellServices& shell() override { return realShell ? *realShell : shellServices; }
+
+    // When set, these answer in place of the scripted dialogs and shell.
+    CommonDialogs* realDialogs = nullptr;
+    ShellServices* realShell = nullptr;
 
     std::vector<MessageBoxRequest> messages;
     std::deque<MsgResult> answers;  // answered in order; then OK

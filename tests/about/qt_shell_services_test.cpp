@@ -21,22 +21,12 @@
 
 namespace {
 
-// The recording fake with the desktop's shell services in place of the scripted ones.
-class QtShellPlatform final : public platform::Platform {
-public:
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override {
-        return fake.messageBox(request);
-    }
-    void doEvents() override { fake.doEvents(); }
-    platform::LocalSeconds now() override { return fake.now(); }
-    platform::SettingsStore& settings() override { return fake.settings(); }
-    platform::FileServices& files() override { return fake.files(); }
-    platform::CommonDialogs& dialogs() override { return fake.dialogs(); }
-    platform::ShellServices& shell() override { return qtShell; }
-
+platform::FakePlatform withRealShell(platform::QtShellServices& shell) {
     platform::FakePlatform fake;
-    platform::QtShellServices qtShell;
-};
+    fake.realShell = &shell;
+    return fake;
+}
+
 
 class QtShellServicesTest : public testing::Test {
 protected:
@@ -62,9 +52,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    QtShellPlatform qtPlatform;
+    platform::QtShellServices shell;
+    platform::FakePlatform qtPlatform = withRealShell(shell);
     platform::PlatformScope scope{qtPlatform};
-    platform::QtShellServices& shell = qtPlatform.qtShell;
     std::vector<QUrl> opened;
     bool desktopOpens = true;
 };
@@ -122,7 +112,7 @@ TEST_F(QtShellServicesTest, WithoutAssociationTheChosenProgramGetsTheFileAsOneAr
     QTRY_VERIFY_WITH_TIMEOUT(args.exists() && args.size() > 0, 5000);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), target + QStringLiteral("\n"));
-    EXPECT_TRUE(qtPlatform.fake.messages.empty());
+    EXPECT_TRUE(qtPlatform.messages.empty());
 }
 
 TEST_F(QtShellServicesTest, CancellingTheChoiceStartsNothing) {

@@ -21,22 +21,6 @@ using namespace std::string_literals;
 
 namespace {
 
-// The recording fake with Qt's dialogs in place of the scripted ones.
-class QtDialogsPlatform final : public platform::Platform {
-public:
-    platform::MsgResult messageBox(const platform::MessageBoxRequest& request) override {
-        return fake.messageBox(request);
-    }
-    void doEvents() override { fake.doEvents(); }
-    platform::LocalSeconds now() override { return fake.now(); }
-    platform::SettingsStore& settings() override { return fake.settings(); }
-    platform::FileServices& files() override { return fake.files(); }
-    platform::CommonDialogs& dialogs() override { return qtDialogs; }
-    platform::ShellServices& shell() override { return fake.shell(); }
-
-    platform::FakePlatform fake;
-    platform::QtCommonDialogs qtDialogs;
-};
 
 template <class Widget>
 void whenModal(std::function<void(Widget&)> answer, int triesLeft = 300) {
@@ -58,6 +42,12 @@ void typeName(QFileDialog& dialog, const QString& name) {
 // What the dialog's accept button does.
 void accept(QDialog& dialog) { dialog.accept(); }
 
+platform::FakePlatform withRealDialogs(platform::QtCommonDialogs& dialogs) {
+    platform::FakePlatform fake;
+    fake.realDialogs = &dialogs;
+    return fake;
+}
+
 class QtCommonDialogsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -75,8 +65,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    QtDialogsPlatform qt;
-    platform::PlatformScope scope{qt};
+    platform::QtCommonDialogs qtDialogs;
+    platform::FakePlatform fake = withRealDialogs(qtDialogs);
+    platform::PlatformScope scope{fake};
     QTemporaryDir folder;
 };
 
@@ -117,7 +108,7 @@ TEST_F(QtCommonDialogsTest, SaveDialogShowsTheSettingsAndReturnsTheChosenPath) {
     EXPECT_TRUE(saving);
     EXPECT_EQ(QString::fromStdU16String(result), inFolder(QStringLiteral("Bericht.txt")));
     EXPECT_EQ(dialog.FileName(), result);
-    EXPECT_TRUE(qt.fake.messages.empty());
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(QtCommonDialogsTest, CancelledSaveDialogReturnsNothing) {
@@ -159,7 +150,7 @@ TEST_F(QtCommonDialogsTest, MultipleSelectionFillsTheBufferOrFailsWhenItDoesNotF
             typeName(shown, QStringLiteral("\"a.bas\" \"b.cls\""));
             accept(shown);
         });
-        const bool confirmed = qt.qtDialogs.GetOpenFileNameA(ofn);
+        const bool confirmed = qtDialogs.GetOpenFileNameA(ofn);
         return std::pair{confirmed, ofn.lpstrFile};
     };
     std::u16string expected = folder.path().toStdU16String() + u"\0a.bas\0b.cls\0\0"s;
