@@ -31,7 +31,8 @@ const char* const kHelpText =
     "\n"
     "Zusammenfassung und Dauer stehen auf stderr.\n"
     "Rückgabewerte: 0 gelaufen, 1 ToDos gefunden (mit --fail-on-todos),\n"
-    "2 falscher Aufruf oder ein Projekt war nicht lesbar.\n";
+    "2 falscher Aufruf, ein Projekt war nicht lesbar oder eine Fehlermeldung\n"
+    "wurde ausgegeben (das Ergebnis ist dann unvollständig).\n";
 
 namespace {
 

@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     platform::IniSettingsStore settings{platform::RegistryFile(platform::RegistryFile::defaultPath())};
     platform::HeadlessPlatform headless(settings, std::cerr);
     platform::PlatformScope scope(headless);
-    return cli::runScan(command.scan, std::cout, std::cerr);
+    return cli::runScan(command.scan, std::cout, std::cerr, [&] { return headless.messagesShown(); });
 }

@@ -39,7 +39,9 @@ bool writeOutputFile(const std::string& path, const results::ResultList& list, s
 
 }  // namespace
 
-int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err) {
+int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
+            const std::function<int()>& reportsShown) {
+    const int reportsBefore = reportsShown();
     mdl_Optionen::OptionenLesen();
     if (options.word) Suchoptionen.ToDoSuchwort = *options.word;
     if (options.caseSensitive) Suchoptionen.CaseSensitiv = *options.caseSensitive;
@@ -72,7 +74,9 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err) {
         << '\n'
         << text::toUtf8(results::durationText(start, end)) << '\n';
 
-    if (!allRead) return 2;
+    // An error report (the settings could not be read, a component failed)
+    // means some ToDos may be missing: a gate must not pass on that.
+    if (!allRead || reportsShown() != reportsBefore) return 2;
     return options.failOnTodos && !document->list.empty() ? 1 : 0;
 }
 

@@ -18,6 +18,7 @@ HeadlessPlatform::HeadlessPlatform(SettingsStore& settings, std::ostream& messag
     : settings_(settings), messages_(messages) {}
 
 MsgResult HeadlessPlatform::messageBox(const MessageBoxRequest& request) {
+    ++messagesShown_;
     std::u16string shown;
     for (char16_t c : request.text) {
         if (c != u'\r') shown += c;

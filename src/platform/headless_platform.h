@@ -16,6 +16,8 @@ public:
     HeadlessPlatform(SettingsStore& settings, std::ostream& messages);
 
     MsgResult messageBox(const MessageBoxRequest& request) override;
+    // How many message boxes were shown so far.
+    int messagesShown() const { return messagesShown_; }
     void doEvents() override {}
     LocalSeconds now() override;
     SettingsStore& settings() override { return settings_; }
@@ -26,6 +28,7 @@ public:
 private:
     SettingsStore& settings_;
     std::ostream& messages_;
+    int messagesShown_ = 0;
     PosixFileServices files_;
     CancellingCommonDialogs dialogs_;
     HeadlessShellServices shell_;

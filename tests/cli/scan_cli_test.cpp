@@ -84,6 +84,19 @@ TEST_F(ScanCli, StoredOptionsAreUsed) {
     EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
 }
 
+TEST_F(ScanCli, AnErrorReportMakesTheResultIncomplete) {
+    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
+    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
+        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\"
+           "KX%20VBA-Zettelwart\\CaseSensitiv=ja\n";
+    const CliResult r = runCli({"scan", "--fail-on-todos", kExample});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Ein Fehler ist aufgetreten: \nModul mdl_Optionen\nProzedur: OptionenLesen\nFehler-Nr.: 13\n"
+                         "Typen unverträglich\n"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(ScanCli, JsonAndTsvFormats) {
     module("a.bas", "Attribute VB_Name = \"A\"\r\nSub S()\r\n' ToDo: \"zitiert\"\ttab \\ ende\r\nEnd Sub\r\n");
     const CliResult json = runCli({"scan", "--format", "json", (folder / "projekt").string()});
