@@ -73,9 +73,25 @@ bool mayDeclareProcedure(std::u16string_view line) {
     return c == u'p' || c == u'f' || c == u's';
 }
 
-bool mayEndProcedure(std::u16string_view line) {
-    return firstNonBlank(line) == u'e' || line.find(u':') != std::u16string_view::npos;
+bool mayEndProcedure(std::u16string_view line, bool hasColon) {
+    return hasColon || firstNonBlank(line) == u'e';
 }
+
+// Tells for consecutive line ranges whether they hold a colon, walking the
+// module's text once.
+class ColonFinder {
+public:
+    explicit ColonFinder(const LineBuffer& lines) : lines_(lines), next_(findUnit(lines.text(), 0, u':')) {}
+    bool within(std::int32_t first, std::int32_t last) {
+        const std::size_t start = lines_.lineStart(first);
+        if (next_ < start) next_ = findUnit(lines_.text(), start, u':');
+        return next_ < lines_.lineEnd(last);
+    }
+
+private:
+    const LineBuffer& lines_;
+    std::size_t next_;
+};
 
 }  // namespace
 
@@ -140,8 +156,10 @@ ProcedureMap mapProcedures(const LineBuffer& lines) {
     std::int32_t lastCode = 0;
     bool open = false;  // the last procedure has not met its End yet
     std::u16string joined;
+    ColonFinder colons(lines);
     const std::int32_t count = lines.count();
     for (std::int32_t n = 1; n <= count;) {
+        const std::int32_t firstLine = n;
         std::u16string_view logical = lines.line(n);
         if (continues(logical) && n < count) {
             joined.clear();
@@ -155,7 +173,7 @@ ProcedureMap mapProcedures(const LineBuffer& lines) {
         }
         const std::int32_t last = n++;
         if (open) {
-            if (mayEndProcedure(logical) && endsProcedure(logical)) {
+            if (mayEndProcedure(logical, colons.within(firstLine, last)) && endsProcedure(logical)) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }
