@@ -67,6 +67,8 @@ public:
 
     const LineBuffer& buffer() const { return lines_; }
     std::shared_ptr<MemoryVBE> vbe() const;
+    // A procedure map worked out elsewhere (a loader thread) for these lines.
+    void adoptProcedureMap(ProcedureMap map) { procedures_ = std::move(map); }
 
 private:
     void replaceBuffer(std::vector<std::u16string> lines);

@@ -2,6 +2,7 @@
 
 #include "load_error.h"
 #include "module_source.h"
+#include "procedure_map.h"
 #include "office_document.h"
 #include "text_codec.h"
 #include "text_find.h"
@@ -54,7 +55,13 @@ struct LoadedModule {
     std::u16string name;
     vbext_ComponentType type;
     LineBuffer code;
+    ProcedureMap procedures;  // worked out on the loading thread, ahead of the first ProcOfLine
 };
+
+void addLoaded(MemoryVBProject& project, LoadedModule& module) {
+    const auto component = project.addComponent(std::move(module.name), module.type, std::move(module.code));
+    component->memoryModule()->adoptProcedureMap(std::move(module.procedures));
+}
 
 LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
     const std::string bytes = readBytes(file);
@@ -74,7 +81,9 @@ LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
         type = hasBaseAttribute(lines) ? vbext_ComponentType::vbext_ct_Document
                                        : vbext_ComponentType::vbext_ct_ClassModule;
     }
-    return LoadedModule{std::move(name), type, visibleCodeLines(lines, *first)};
+    LineBuffer code = visibleCodeLines(lines, *first);
+    ProcedureMap procedures = mapProcedures(code);
+    return LoadedModule{std::move(name), type, std::move(code), std::move(procedures)};
 }
 
 // Files are read and decoded on a few threads; the project is still built
@@ -122,7 +131,7 @@ std::shared_ptr<MemoryVBProject> loadModuleFile(const fs::path& file) {
     if (!kind) throw LoadError(pathText(file), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
     LoadedModule module = parseModuleFile(file, *kind);
     auto project = std::make_shared<MemoryVBProject>(pathText(file.stem()), pathText(fs::absolute(file)));
-    project->addComponent(std::move(module.name), module.type, std::move(module.code));
+    addLoaded(*project, module);
     return project;
 }
 
@@ -155,7 +164,7 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
             throw LoadError(pathText(file), u"Komponentenname „" + module.name + u"“ kommt doppelt vor (auch in " +
                                                 pathText(where->second) + u")");
         }
-        project->addComponent(std::move(module.name), module.type, std::move(module.code));
+        addLoaded(*project, module);
     }
     return project;
 }
