@@ -54,7 +54,7 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     const platform::LocalSeconds start = platform::current().now();
     for (const std::string& path : options.projects) {
         try {
-            const auto project = vbide::loadProject(std::filesystem::path(std::u8string(path.begin(), path.end())));
+            const auto project = vbide::loadProject(text::textPath(text::fromUtf8(path)));
             scanProject(*project, *document);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';

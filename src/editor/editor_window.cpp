@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::u16string_view kTitle = u"Zettelwart-Editor";
 
-std::u16string pathText(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return text::fromUtf8(std::string(utf8.begin(), utf8.end()));
-}
-
 fs::path comparable(const fs::path& path) {
     std::error_code ec;
     fs::path result = fs::weakly_canonical(path, ec);
@@ -139,7 +134,7 @@ bool EditorWindow::openProject(const fs::path& path) {
     } catch (const vbide::LoadError& failure) {
         showError(failure.message());
     } catch (...) {
-        showError(pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
+        showError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
     }
     return false;
 }

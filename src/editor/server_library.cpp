@@ -14,13 +14,6 @@ ServerError::ServerError(std::u16string message, std::string systemDetail)
     : std::runtime_error(text::toUtf8(message)), message_(std::move(message)),
       systemDetail_(std::move(systemDetail)) {}
 
-std::u16string inQuotes(std::u16string_view text) {
-    std::u16string result = u"„";
-    result += text;
-    result += u"“";
-    return result;
-}
-
 namespace {
 std::string lastDlError() {
     const char* detail = dlerror();

@@ -3,6 +3,7 @@
 // opened once and stays loaded for the life of the process, as the objects
 // it made may outlive any single use of it.
 
+#include "text_codec.h"
 #include "inproc_server.h"
 #include "registry_file.h"
 
@@ -51,7 +52,6 @@ private:
     std::map<std::u16string, vbide::ClassFactory*> factories_;
 };
 
-// „text“
-std::u16string inQuotes(std::u16string_view text);
+using text::inQuotes;
 
 }  // namespace editor

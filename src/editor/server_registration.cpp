@@ -12,8 +12,7 @@ int runServerRegistration(Registration what, const std::filesystem::path& librar
                           std::ostream& err) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(library, ec).lexically_normal();
-    const std::u8string utf8 = (ec ? library : absolute).u8string();
-    const std::u16string path = text::fromUtf8(std::string(utf8.begin(), utf8.end()));
+    const std::u16string path = text::pathText(ec ? library : absolute);
     const bool registering = what == Registration::Register;
     try {
         void* handle = openServerLibrary(path);

@@ -40,8 +40,7 @@ FileDialog::FileDialog() : fileName_(static_cast<std::size_t>(bufferLength_), NU
         std::error_code ec;
         const std::filesystem::path current = std::filesystem::current_path(ec);
         if (ec) vb::raise(vb::err::PfadNichtGefunden);
-        const std::u8string name = current.u8string();
-        initDir_ = terminated(text::fromUtf8(std::string(name.begin(), name.end())));
+        initDir_ = terminated(text::pathText(current));
     });
 }
 

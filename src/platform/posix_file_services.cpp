@@ -12,11 +12,6 @@ namespace platform {
 
 namespace {
 
-std::filesystem::path toPath(std::u16string_view path) {
-    const std::string utf8 = text::toUtf8(path);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 std::int32_t errorForErrno(int code) {
     switch (code) {
     case EACCES:
@@ -65,23 +60,22 @@ private:
 
 bool PosixFileServices::isFile(std::u16string_view path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(toPath(path), ec);
+    return !path.empty() && std::filesystem::is_regular_file(text::textPath(path), ec);
 }
 
 bool PosixFileServices::isDirectory(std::u16string_view path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(toPath(path), ec);
+    return !path.empty() && std::filesystem::is_directory(text::textPath(path), ec);
 }
 
 std::u16string PosixFileServices::storedFileName(std::u16string_view path) {
     if (!isFile(path) && !isDirectory(path)) vb::raise(vb::err::DateiNichtGefunden);
-    const std::u8string name = toPath(path).filename().u8string();
-    return text::fromUtf8(std::string(name.begin(), name.end()));
+    return text::pathText(text::textPath(path).filename());
 }
 
 std::unique_ptr<TextFileWriter> PosixFileServices::createTextFile(std::u16string_view path) {
     if (path.empty()) vb::raise(vb::err::DateinameFalsch);
-    std::FILE* file = std::fopen(toPath(path).c_str(), "wb");
+    std::FILE* file = std::fopen(text::textPath(path).c_str(), "wb");
     if (file == nullptr) vb::raise(errorForErrno(errno));
     return std::make_unique<PosixTextFile>(file);
 }

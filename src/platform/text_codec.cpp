@@ -160,9 +160,26 @@ std::string toWindows1252(std::u16string_view text) {
     return out;
 }
 
+std::u16string pathText(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return fromUtf8(std::string(utf8.begin(), utf8.end()));
+}
+
+std::filesystem::path textPath(std::u16string_view path) {
+    const std::string utf8 = toUtf8(path);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::u16string decimal(std::int64_t value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string inQuotes(std::u16string_view text) {
+    std::u16string quoted = u"„";
+    quoted += text;
+    quoted += u"“";
+    return quoted;
 }
 
 std::u16string_view trimSpaces(std::u16string_view text) {

@@ -3,6 +3,7 @@
 // file names, Windows-1252 for the files the editor reads and writes.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,14 @@ char16_t windows1252ToUnicode(unsigned char byte);
 inline constexpr char kUnmappable1252 = '?';
 std::string toWindows1252(std::u16string_view text);
 
+// File names are UTF-8 on this platform.
+std::u16string pathText(const std::filesystem::path& path);
+std::filesystem::path textPath(std::u16string_view path);
+
 std::u16string decimal(std::int64_t value);
+
+// „text“, as German messages quote a name.
+std::u16string inQuotes(std::u16string_view text);
 
 // Removes leading and trailing U+0020 only.
 std::u16string_view trimSpaces(std::u16string_view text);

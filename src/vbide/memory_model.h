@@ -90,7 +90,6 @@ public:
 
     // Gives the component a code module holding `lines`.
     void setCode(LineBuffer lines);
-    void removeCode() { module_.reset(); }
     std::shared_ptr<MemoryCodeModule> memoryModule() const { return module_; }
     std::shared_ptr<MemoryVBProject> project() const { return project_.lock(); }
 

@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string pathText(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return text::fromUtf8(std::string(utf8.begin(), utf8.end()));
-}
-
 std::u16string reasonForErrno(int code) {
     switch (code) {
     case ENOENT: return u"Datei nicht gefunden";
@@ -39,14 +34,14 @@ std::u16string reasonForErrno(int code) {
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(pathText(file), reasonForErrno(errno));
+    if (!in) throw LoadError(text::pathText(file), reasonForErrno(errno));
     std::string bytes;
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
-    if (ec) throw LoadError(pathText(file), u"kann nicht gelesen werden");
+    if (ec) throw LoadError(text::pathText(file), u"kann nicht gelesen werden");
     bytes.resize(static_cast<std::size_t>(size));
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) throw LoadError(pathText(file), u"kann nicht gelesen werden");
+    if (in.bad()) throw LoadError(text::pathText(file), u"kann nicht gelesen werden");
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }
@@ -66,15 +61,15 @@ void addLoaded(MemoryVBProject& project, LoadedModule& module) {
 LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
     const std::string bytes = readBytes(file);
     if (bytes.find('\0') != std::string::npos) {
-        throw LoadError(pathText(file), u"ist keine Textdatei (enthält NUL-Bytes)");
+        throw LoadError(text::pathText(file), u"ist keine Textdatei (enthält NUL-Bytes)");
     }
     const std::u16string source = decodeSourceBytes(bytes);
     const auto lines = splitPhysicalLines(source);
     const auto first = endOfVersionBlock(lines, kind);
-    if (!first) throw LoadError(pathText(file), u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+    if (!first) throw LoadError(text::pathText(file), u"Kopfbereich nicht abgeschlossen (es fehlt END)");
 
     std::u16string name = componentNameOf(lines).value_or(u"");
-    if (name.empty()) name = pathText(file.stem());
+    if (name.empty()) name = text::pathText(file.stem());
     vbext_ComponentType type = vbext_ComponentType::vbext_ct_StdModule;
     if (kind == ModuleFileKind::Form) type = vbext_ComponentType::vbext_ct_MSForm;
     if (kind == ModuleFileKind::Class) {
@@ -119,7 +114,7 @@ std::vector<LoadedModule> parseInParallel(const std::vector<std::pair<std::u8str
 }  // namespace
 
 std::optional<ModuleFileKind> moduleKindOf(const fs::path& file) {
-    const std::u16string extension = foldText(pathText(file.extension()));
+    const std::u16string extension = foldText(text::pathText(file.extension()));
     if (extension == u".bas") return ModuleFileKind::Standard;
     if (extension == u".cls") return ModuleFileKind::Class;
     if (extension == u".frm") return ModuleFileKind::Form;
@@ -128,9 +123,9 @@ std::optional<ModuleFileKind> moduleKindOf(const fs::path& file) {
 
 std::shared_ptr<MemoryVBProject> loadModuleFile(const fs::path& file) {
     const auto kind = moduleKindOf(file);
-    if (!kind) throw LoadError(pathText(file), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
+    if (!kind) throw LoadError(text::pathText(file), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
     LoadedModule module = parseModuleFile(file, *kind);
-    auto project = std::make_shared<MemoryVBProject>(pathText(file.stem()), pathText(fs::absolute(file)));
+    auto project = std::make_shared<MemoryVBProject>(text::pathText(file.stem()), text::pathText(fs::absolute(file)));
     addLoaded(*project, module);
     return project;
 }
@@ -139,21 +134,21 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
     std::vector<std::pair<std::u8string, fs::path>> files;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;
-    if (ec) throw LoadError(pathText(folder), reasonForErrno(ec.value()));
+    if (ec) throw LoadError(text::pathText(folder), reasonForErrno(ec.value()));
     for (; it != end; it.increment(ec)) {
-        if (ec) throw LoadError(pathText(it->path()), reasonForErrno(ec.value()));
+        if (ec) throw LoadError(text::pathText(it->path()), reasonForErrno(ec.value()));
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || !moduleKindOf(it->path())) continue;
         files.emplace_back(it->path().lexically_relative(folder).generic_u8string(), it->path());
     }
-    if (ec) throw LoadError(pathText(folder), reasonForErrno(ec.value()));
-    if (files.empty()) throw LoadError(pathText(folder), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+    if (ec) throw LoadError(text::pathText(folder), reasonForErrno(ec.value()));
+    if (files.empty()) throw LoadError(text::pathText(folder), u"enthält keine Moduldateien (.bas, .cls, .frm)");
     // UTF-8 byte order is code point order.
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const fs::path absolute = fs::absolute(folder).lexically_normal();
     const fs::path named = absolute.has_filename() ? absolute : absolute.parent_path();
-    auto project = std::make_shared<MemoryVBProject>(pathText(named.filename()), pathText(named));
+    auto project = std::make_shared<MemoryVBProject>(text::pathText(named.filename()), text::pathText(named));
     std::vector<LoadedModule> modules = parseInParallel(files);
     std::map<std::u16string, fs::path> seen;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -161,8 +156,8 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
         LoadedModule& module = modules[i];
         const auto [where, fresh] = seen.emplace(foldText(module.name), file);
         if (!fresh) {
-            throw LoadError(pathText(file), u"Komponentenname „" + module.name + u"“ kommt doppelt vor (auch in " +
-                                                pathText(where->second) + u")");
+            throw LoadError(text::pathText(file), u"Komponentenname " + text::inQuotes(module.name) + u" kommt doppelt vor (auch in " +
+                                                text::pathText(where->second) + u")");
         }
         addLoaded(*project, module);
     }
@@ -172,7 +167,7 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
 std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) throw LoadError(pathText(path), u"Datei oder Ordner nicht gefunden");
+    if (ec || !fs::exists(status)) throw LoadError(text::pathText(path), u"Datei oder Ordner nicht gefunden");
     if (fs::is_directory(status)) return loadModuleFolder(path);
     if (office::isOfficeDocument(path)) return office::loadOfficeDocument(path);
     return loadModuleFile(path);

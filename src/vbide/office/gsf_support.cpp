@@ -39,7 +39,7 @@ Ref<GsfInput> childNamed(GsfInfile* parent, std::u16string_view name) {
         if (childName && foldText(text::fromUtf8(childName)) == wanted) {
             Ref<GsfInput> child(gsf_infile_child_by_index(parent, i));
             if (!child) {
-                throw FormatError(u"„" + std::u16string(name) + u"“ kann nicht gelesen werden (Datei beschädigt)");
+                throw FormatError(text::inQuotes(name) + u" kann nicht gelesen werden (Datei beschädigt)");
             }
             return child;
         }
@@ -51,7 +51,7 @@ bool isStorage(GsfInput* input) { return GSF_IS_INFILE(input) && gsf_infile_num_
 
 std::string readAll(GsfInput* input, std::u16string_view shownAs, std::size_t maxBytes) {
     const gsf_off_t size = gsf_input_size(input);
-    const std::u16string name = u"„" + std::u16string(shownAs) + u"“";
+    const std::u16string name = text::inQuotes(shownAs);
     if (size < 0) throw FormatError(name + u" kann nicht gelesen werden");
     if (static_cast<std::uint64_t>(size) > maxBytes) {
         throw FormatError(name + u" ist zu groß (mehr als " + text::decimal(static_cast<std::int64_t>(maxBytes >> 20)) +

@@ -32,11 +32,6 @@ constexpr const char* kOfficeDocumentRelations[] = {
 constexpr const char* kVbaProjectRelation = "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 constexpr std::size_t kMaxVbaPartBytes = std::size_t{256} << 20;
 
-std::u16string pathText(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return text::fromUtf8(std::string(utf8.begin(), utf8.end()));
-}
-
 // The first bytes of the file; empty when it cannot be opened.
 std::string leadingBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,7 +87,7 @@ VbaProject readDocument(const fs::path& path) {
 bool isOfficeDocument(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    const std::u16string extension = foldText(pathText(path.extension()));
+    const std::u16string extension = foldText(text::pathText(path.extension()));
     if (std::find(kDocumentExtensions.begin(), kDocumentExtensions.end(), extension) != kDocumentExtensions.end()) {
         return true;
     }
@@ -113,11 +108,11 @@ std::shared_ptr<MemoryVBProject> toMemoryProject(VbaProject project, std::u16str
 
 std::shared_ptr<MemoryVBProject> loadOfficeDocument(const fs::path& path) {
     try {
-        return toMemoryProject(readDocument(path), pathText(path.stem()), pathText(fs::absolute(path)));
+        return toMemoryProject(readDocument(path), text::pathText(path.stem()), text::pathText(fs::absolute(path)));
     } catch (const FormatError& e) {
-        throw LoadError(pathText(path), e.reason());
+        throw LoadError(text::pathText(path), e.reason());
     } catch (const std::bad_alloc&) {
-        throw LoadError(pathText(path), u"nicht genügend Speicher zum Lesen des VBA-Projekts");
+        throw LoadError(text::pathText(path), u"nicht genügend Speicher zum Lesen des VBA-Projekts");
     }
 }
 

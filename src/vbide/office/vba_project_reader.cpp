@@ -33,12 +33,11 @@ private:
     std::size_t spent_ = 0;
 };
 
-std::u16string quoted(std::u16string_view name) { return u"„" + std::u16string(name) + u"“"; }
 
 std::string requireStream(VbaStorage& storage, std::u16string_view name, std::u16string_view shownAs,
                           const ReadLimits& limits, Budget& budget) {
     auto bytes = storage.readStream(name, std::min(limits.maxStreamBytes, budget.left()));
-    if (!bytes) throw FormatError(u"Stream " + quoted(shownAs) + u" fehlt");
+    if (!bytes) throw FormatError(u"Stream " + text::inQuotes(shownAs) + u" fehlt");
     budget.spend(bytes->size());
     return std::move(*bytes);
 }
@@ -82,7 +81,7 @@ VbaProject readVbaProject(VbaStorage& root, const ReadLimits& limits) {
     std::set<std::u16string> seen;
     for (const DirModule& module : dir.modules) {
         if (!seen.insert(foldText(module.name)).second) {
-            throw FormatError(u"Komponentenname " + quoted(module.name) + u" kommt doppelt vor");
+            throw FormatError(u"Komponentenname " + text::inQuotes(module.name) + u" kommt doppelt vor");
         }
         try {
             const std::string stream =
@@ -92,7 +91,7 @@ VbaProject readVbaProject(VbaStorage& root, const ReadLimits& limits) {
                 decompress(std::string_view(stream).substr(module.textOffset), limits, budget);
             result.modules.push_back({module.name, kindOf(module, kinds), decodeCodePage(source, dir.codePage)});
         } catch (const FormatError& e) {
-            throw FormatError(u"Modul " + quoted(module.name) + u": " + e.reason());
+            throw FormatError(u"Modul " + text::inQuotes(module.name) + u": " + e.reason());
         }
     }
     return result;
