@@ -279,13 +279,14 @@ void docAddIn::UserDocument_Resize() {
         const double L = geometry_.listLeft;
         const std::int32_t w = roundHalfEven(W - 2 * L);
         geometry_.listWidth = w;
-        applyGeometry();
         const double listHeight = H - 700;
-        if (listHeight < 0) vb::raise(vb::err::UngültigerEigenschaftswert);
+        if (listHeight < 0) {
+            // The list refuses the height; it keeps the width it has just taken.
+            applyGeometry();
+            vb::raise(vb::err::UngültigerEigenschaftswert);
+        }
         geometry_.listHeight = listHeight;
-        applyGeometry();
         for (std::size_t c = 0; c < 4; ++c) geometry_.columnWidths[c] = w * kColumnShares[c];
-        applyGeometry();
         geometry_.progressWidth = W - 2 * L;
         geometry_.progressTop = H - 285;
         applyGeometry();
