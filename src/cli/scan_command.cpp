@@ -8,7 +8,7 @@
 #include "mdl_FindeToDos.h"
 #include "mdl_Optionen.h"
 #include "output_formats.h"
-#include "project_loader.h"
+#include "project_stream.h"
 #include "run_summary.h"
 #include "text_codec.h"
 #include "vb_error.h"
@@ -52,9 +52,14 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
 
     bool allRead = true;
     const platform::LocalSeconds start = platform::current().now();
-    for (const std::string& path : options.projects) {
+    // Paths stay the bytes they were given; a module that cannot hold the
+    // word is never built.
+    vbide::StreamOptions streamOptions;
+    streamOptions.filter.emplace(Suchoptionen.ToDoSuchwort, Suchoptionen.CaseSensitiv);
+    vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
+    for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            const auto project = vbide::loadProject(text::textPath(text::fromUtf8(path)));
+            const auto project = projects.next();
             scanProject(*project, *document);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';

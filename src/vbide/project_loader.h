@@ -1,20 +1,19 @@
 #pragma once
 // Projects from disk: a folder of exported module files (searched
-// recursively) or a single module file (.bas, .cls, .frm).
+// recursively), a single module file (.bas, .cls, .frm) or an Office
+// document. Many at once: project_stream.h.
 
 #include "memory_model.h"
 #include "module_source.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace vbide {
 
 // Raises LoadError naming the offending file.
 std::shared_ptr<MemoryVBProject> loadProject(const std::filesystem::path& path);
-
-std::shared_ptr<MemoryVBProject> loadModuleFolder(const std::filesystem::path& folder);
-std::shared_ptr<MemoryVBProject> loadModuleFile(const std::filesystem::path& file);
 
 // The module kind a file's extension names (any letter case), if any.
 std::optional<ModuleFileKind> moduleKindOf(const std::filesystem::path& file);

@@ -167,6 +167,14 @@ TEST_F(ScanCli, BadProjectDoesNotStopTheOthers) {
     EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos);
 }
 
+TEST_F(ScanCli, PathsThatAreNoUtf8AreReadAsGiven) {
+    const fs::path file = module("einzeln\xe9.bas", "Attribute VB_Name = \"E\"\r\n' ToDo: gefunden\r\n");
+    const CliResult r = runCli({"scan", "--format", "tsv", file.string(), (folder / "fehlt\xe9").string()});
+    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nE\tDeklaration\tgefunden\t1\n");
+    EXPECT_NE(r.err.find((folder / "fehlt").string() + "\xEF\xBF\xBD: Datei oder Ordner nicht gefunden"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(ScanCli, Help) {
     const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.exitCode, 0);
