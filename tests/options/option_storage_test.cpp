@@ -25,6 +25,13 @@ protected:
     void store(std::u16string_view key, std::u16string_view value) {
         fake.settingsStore.write(u"Brennholt-Tools", u"KX VBA-Zettelwart", key, value);
     }
+    void expectOneOptionLesenReportPerOption(std::u16string_view numberAndText) {
+        ASSERT_EQ(fake.messages.size(), 2u);
+        for (const auto& m : fake.messages) {
+            EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n" +
+                                  std::u16string(numberAndText));
+        }
+    }
     platform::FakePlatform fake;
     platform::PlatformScope scope{fake};
 };
@@ -103,11 +110,7 @@ TEST_F(Optionen, StoreFailureReportsPerOptionAndReadsOn) {
     mdl_Optionen::OptionenLesen();
     EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"");
     EXPECT_FALSE(Suchoptionen.CaseSensitiv);
-    ASSERT_EQ(fake.messages.size(), 2u);
-    for (const auto& m : fake.messages) {
-        EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n"
-                          u"Fehler-Nr.: 75\r\nFehler beim Zugriff auf Pfad/Datei");
-    }
+    expectOneOptionLesenReportPerOption(u"Fehler-Nr.: 75\r\nFehler beim Zugriff auf Pfad/Datei");
 }
 
 TEST_F(Optionen, DefaultsThatCannotBeStoredAreReportedAndUsed) {
@@ -115,11 +118,7 @@ TEST_F(Optionen, DefaultsThatCannotBeStoredAreReportedAndUsed) {
     mdl_Optionen::OptionenLesen();
     EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
     EXPECT_TRUE(Suchoptionen.CaseSensitiv);
-    ASSERT_EQ(fake.messages.size(), 2u);
-    for (const auto& m : fake.messages) {
-        EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n"
-                          u"Fehler-Nr.: 70\r\nZugriff verweigert");
-    }
+    expectOneOptionLesenReportPerOption(u"Fehler-Nr.: 70\r\nZugriff verweigert");
 }
 
 // The real store: the settings path is a folder, or its folder is a file.
