@@ -41,6 +41,14 @@ protected:
         std::ofstream(p, std::ios::binary) << code;
         return p;
     }
+    // The settings file with both options, in the store's layout.
+    void storeOptions(const std::string& word, const std::string& caseSensitive) {
+        fs::create_directories(folder / "config" / "kx-vba-zettelwart");
+        const std::string prefix = "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\";
+        std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
+            << "[HKEY_CURRENT_USER]\n" << prefix << "ToDoSuchwort=" << word << '\n'
+            << prefix << "CaseSensitiv=" << caseSensitive << '\n';
+    }
     std::string registry() {
         std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
         std::stringstream s;
@@ -77,11 +85,7 @@ TEST_F(ScanCli, FirstUseWritesTheDefaultsAndOverridesStayOutOfTheStore) {
 }
 
 TEST_F(ScanCli, StoredOptionsAreUsed) {
-    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
-           "ToDoSuchwort=FIXME\n"
-           "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\CaseSensitiv=0\n";
+    storeOptions("FIXME", "0");
     module("a.bas", "Attribute VB_Name = \"A\"\r\n' fixme jetzt\r\n' ToDo: nicht\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
     EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
@@ -178,11 +182,7 @@ TEST_F(ScanCli, Help) {
 
 // Nothing of the export reaches the target before all of it is written.
 TEST_F(ScanCli, AFullDiskKeepsTheOldOutputFile) {
-    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
-           "ToDoSuchwort=ToDo:\n"
-           "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\CaseSensitiv=1\n";
+    storeOptions("ToDo:", "1");
     const fs::path target = folder / "ToDos.txt";
     const std::string old(28 * 1024, 'a');
     std::ofstream(target, std::ios::binary) << old;
