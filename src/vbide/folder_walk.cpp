@@ -38,7 +38,12 @@ private:
     DIR* dir_;
 };
 
-void walk(int fd, const fs::path& shown, const std::string& relative, std::vector<FoundFile>& found) {
+struct Walk {
+    const std::function<bool(const fs::path&)>& excluded;
+    FolderContents found;
+};
+
+void walk(int fd, const fs::path& shown, const std::string& relative, Walk& state) {
     const Directory directory(fd, shown);
     while (true) {
         errno = 0;
@@ -63,27 +68,32 @@ void walk(int fd, const fs::path& shown, const std::string& relative, std::vecto
         }
         const fs::path path = shown / name;
         const std::string below = relative.empty() ? std::string(name) : relative + '/' + name;
+        if (state.excluded && state.excluded(fs::path(below))) {
+            state.found.anyExcluded = true;
+            continue;
+        }
         if (type == DT_DIR) {
             const int child = ::openat(directory.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) throw LoadError(text::pathText(path), reasonForErrno(errno));
-            walk(child, path, below, found);
+            walk(child, path, below, state);
             continue;
         }
         // Anything else with a module's extension is read, and refused
         // there if it is no regular file.
-        if (const auto kind = moduleKindOf(fs::path(name))) found.push_back(FoundFile{below, path, *kind});
+        if (const auto kind = moduleKindOf(fs::path(name))) state.found.files.push_back(FoundFile{below, path, *kind});
     }
 }
 
 }  // namespace
 
-std::vector<FoundFile> findModuleFiles(const fs::path& folder) {
+FolderContents findModuleFiles(const fs::path& folder, const std::function<bool(const fs::path&)>& excluded) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw LoadError(text::pathText(folder), reasonForErrno(errno));
-    std::vector<FoundFile> found;
-    walk(fd, folder, {}, found);
-    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
-    return found;
+    Walk state{excluded, {}};
+    walk(fd, folder, {}, state);
+    auto& files = state.found.files;
+    std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
+    return std::move(state.found);
 }
 
 }  // namespace vbide

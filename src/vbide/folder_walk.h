@@ -6,6 +6,7 @@
 #include "module_source.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,14 @@ struct FoundFile {
 
 // In path order (bytes, which for UTF-8 is code point order). Links to
 // files count, links to folders are not followed, links that lead nowhere
-// are skipped. Raises LoadError naming the folder that cannot be read.
-std::vector<FoundFile> findModuleFiles(const std::filesystem::path& folder);
+// are skipped. Entries (files and folders) `excluded` names by their path
+// below the folder are passed over. Raises LoadError naming the folder
+// that cannot be read.
+struct FolderContents {
+    std::vector<FoundFile> files;
+    bool anyExcluded = false;
+};
+FolderContents findModuleFiles(const std::filesystem::path& folder,
+                               const std::function<bool(const std::filesystem::path&)>& excluded);
 
 }  // namespace vbide

@@ -58,13 +58,6 @@ std::u16string LineBuffer::line(std::int32_t number) const {
     return narrow::widen(narrowLine(number));
 }
 
-std::int32_t LineBuffer::sourceLine(std::int32_t number) const {
-    const auto& hidden = bounds_.hiddenBefore;
-    const auto after = std::upper_bound(hidden.begin(), hidden.end(), number,
-                                        [](std::int32_t n, const auto& entry) { return n < entry.first; });
-    return number + (after == hidden.begin() ? 0 : (after - 1)->second);
-}
-
 std::vector<std::u16string> LineBuffer::toLines() const {
     std::vector<std::u16string> lines;
     lines.reserve(bounds_.starts.size());

@@ -17,13 +17,10 @@ public:
     LineBuffer() = default;
     // Joined with LF; narrow when every character has a Windows-1252 byte.
     explicit LineBuffer(const std::vector<std::u16string>& lines);
-    // `starts`/`ends` are offsets into the text, ascending; `hiddenBefore`
-    // lists, per code line that follows hidden lines, how many physical
-    // lines of the source lie before it in all.
+    // Offsets into the text, ascending.
     struct Bounds {
         std::vector<std::uint32_t> starts;
         std::vector<std::uint32_t> ends;
-        std::vector<std::pair<std::int32_t, std::int32_t>> hiddenBefore;
     };
     LineBuffer(std::string narrow, Bounds bounds);
     LineBuffer(std::u16string wide, Bounds bounds);
@@ -48,9 +45,6 @@ public:
     std::u16string_view wideLine(std::int32_t number) const {
         return std::u16string_view(wide_).substr(lineStart(number), lineLength(number));
     }
-    // The physical line of the source that shows as code line `number`.
-    std::int32_t sourceLine(std::int32_t number) const;
-
     std::vector<std::u16string> toLines() const;
 
 private:

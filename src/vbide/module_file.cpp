@@ -132,7 +132,9 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
                 return module;
             }
         }
-        module.code = codeLinesOf(std::move(source), head->codeStart);
+        CodeLines code = codeLinesOf(std::move(source), head->codeStart);
+        module.code = std::move(code.lines);
+        module.origin = SourceOrigin{file, {}, false, std::move(code.hidden)};
         return module;
     } catch (const LineTooLong& e) {
         throw LoadError(text::pathText(file), lineTooLong(e.line));

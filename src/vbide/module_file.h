@@ -3,6 +3,7 @@
 
 #include "line_buffer.h"
 #include "module_source.h"
+#include "source_origin.h"
 #include "text_find.h"
 #include "vbide.h"
 
@@ -17,6 +18,7 @@ struct LoadedModule {
     vbext_ComponentType type;
     // Nothing when a filter showed that the module cannot hold the word.
     std::optional<LineBuffer> code;
+    SourceOrigin origin;
 };
 
 // The reason for a failed system call, as the messages give it.

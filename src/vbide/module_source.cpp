@@ -276,10 +276,9 @@ void checkLengths(View<Char> text) {
 }
 
 template <class Char>
-LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart) {
+LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLines& hidden) {
     LineBuffer::Bounds bounds;
     std::int32_t physical = 0;
-    std::int32_t hidden = 0;
     bool inHeader = true;
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
     if (text.size() >= limit) throw std::bad_alloc();
@@ -294,11 +293,12 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart) {
         }
         if (!hide) hide = isMemberAttribute(line);
         if (hide) {
-            ++hidden;
+            if (bounds.starts.empty()) {
+                ++hidden.atTop;
+            } else {
+                hidden.between.push_back(static_cast<std::int32_t>(bounds.starts.size()));
+            }
             return true;
-        }
-        if (hidden > 0 && (bounds.hiddenBefore.empty() || bounds.hiddenBefore.back().second != hidden)) {
-            bounds.hiddenBefore.emplace_back(static_cast<std::int32_t>(bounds.starts.size()) + 1, hidden);
         }
         bounds.starts.push_back(static_cast<std::uint32_t>(start));
         bounds.ends.push_back(static_cast<std::uint32_t>(end));
@@ -344,13 +344,18 @@ std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_vi
     });
 }
 
-LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first) {
+LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first, HiddenLines* hidden) {
     std::size_t i = first;
     while (i < lines.size() && startsWithAttribute(lines[i])) ++i;
+    if (hidden) *hidden = HiddenLines{static_cast<std::int32_t>(i), {}};
     std::vector<std::u16string> code;
     code.reserve(lines.size() - i);
     for (; i < lines.size(); ++i) {
-        if (!isMemberAttribute(lines[i])) code.emplace_back(lines[i]);
+        if (!isMemberAttribute(lines[i])) {
+            code.emplace_back(lines[i]);
+        } else if (hidden) {
+            hidden->between.push_back(static_cast<std::int32_t>(code.size()));
+        }
     }
     return LineBuffer(code);
 }
@@ -383,13 +388,14 @@ void checkLineLengths(const SourceText& text) {
     }
 }
 
-LineBuffer codeLinesOf(SourceText text, std::size_t codeStart) {
+CodeLines codeLinesOf(SourceText text, std::size_t codeStart) {
+    HiddenLines hidden;
     if (text.isWide) {
-        auto bounds = codeBounds(viewOf<char16_t>(text), codeStart);
-        return LineBuffer(std::move(text.wide), std::move(bounds));
+        auto bounds = codeBounds(viewOf<char16_t>(text), codeStart, hidden);
+        return CodeLines{LineBuffer(std::move(text.wide), std::move(bounds)), std::move(hidden)};
     }
-    auto bounds = codeBounds(viewOf<char>(text), codeStart);
-    return LineBuffer(std::move(text.narrow), std::move(bounds));
+    auto bounds = codeBounds(viewOf<char>(text), codeStart, hidden);
+    return CodeLines{LineBuffer(std::move(text.narrow), std::move(bounds)), std::move(hidden)};
 }
 
 }  // namespace vbide

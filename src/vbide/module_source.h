@@ -4,6 +4,8 @@
 // attribute lines are hidden.
 
 #include "line_buffer.h"
+#include "source_origin.h"
+#include "source_origin.h"
 #include "vbide.h"
 
 #include <cstdint>
@@ -38,7 +40,9 @@ std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_vi
 
 // The code lines after `first`: the header run of attribute lines directly
 // at `first` is dropped, and member attribute lines everywhere after it.
-LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first);
+// `hidden`, when given, learns which physical lines were left out.
+LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first,
+                            HiddenLines* hidden = nullptr);
 
 // --- the same rules over a module's whole text, kept as it was read ---
 
@@ -68,6 +72,10 @@ std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind ki
 void checkLineLengths(const SourceText& text);
 // The visible lines from `codeStart` on; the text moves into the buffer.
 // Raises LineTooLong.
-LineBuffer codeLinesOf(SourceText text, std::size_t codeStart);
+struct CodeLines {
+    LineBuffer lines;
+    HiddenLines hidden;
+};
+CodeLines codeLinesOf(SourceText text, std::size_t codeStart);
 
 }  // namespace vbide

@@ -16,8 +16,10 @@ std::optional<ModuleFileKind> moduleKindOf(const fs::path& file) {
     return std::nullopt;
 }
 
-std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path) {
-    ProjectStream stream({path}, StreamOptions{});
+std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path, const PathFilter& excluded) {
+    StreamOptions options;
+    options.excluded = excluded;
+    ProjectStream stream({path}, std::move(options));
     return stream.next();
 }
 

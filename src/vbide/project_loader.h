@@ -7,13 +7,18 @@
 #include "module_source.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vbide {
 
-// Raises LoadError naming the offending file.
-std::shared_ptr<MemoryVBProject> loadProject(const std::filesystem::path& path);
+// Paths inside a project folder (files and folders) to leave out.
+using PathFilter = std::function<bool(const std::filesystem::path& pathInFolder)>;
+
+// Raises LoadError naming the offending file. Each component remembers its
+// origin (MemoryVBComponent::origin).
+std::shared_ptr<MemoryVBProject> loadProject(const std::filesystem::path& path, const PathFilter& excluded = {});
 
 // The module kind a file's extension names (any letter case), if any.
 std::optional<ModuleFileKind> moduleKindOf(const std::filesystem::path& file);

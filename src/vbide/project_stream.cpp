@@ -61,7 +61,7 @@ std::size_t bytesOf(const LoadedModule& module) {
 }
 
 // What a source is: a folder, an Office document or one module file.
-void resolve(Source& source) {
+void resolve(Source& source, const StreamOptions& options) {
     const fs::path& path = source.path;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -70,8 +70,11 @@ void resolve(Source& source) {
         throw LoadError(text::pathText(path), reasonForErrno(code));
     }
     if (S_ISDIR(status.st_mode)) {
-        source.files = findModuleFiles(path);
-        if (source.files.empty()) throw LoadError(text::pathText(path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+        FolderContents contents = findModuleFiles(path, options.excluded);
+        source.files = std::move(contents.files);
+        if (source.files.empty() && !contents.anyExcluded) {
+            throw LoadError(text::pathText(path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+        }
         const fs::path absolute = fs::absolute(path).lexically_normal();
         const fs::path named = absolute.has_filename() ? absolute : absolute.parent_path();
         source.name = text::pathText(named.filename());
@@ -107,9 +110,12 @@ std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots)
                                                         u")");
             }
         }
-        for (Slot& slot : slots) {
-            LoadedModule& module = *slot.module;
-            if (module.code) project->addComponent(std::move(module.name), module.type, std::move(*module.code));
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            LoadedModule& module = *slots[i].module;
+            if (!module.code) continue;
+            const auto component = project->addComponent(std::move(module.name), module.type, std::move(*module.code));
+            module.origin.pathInFolder = fs::path(source.files[i].relative);
+            component->setOrigin(std::move(module.origin));
         }
         return project;
     } catch (const std::bad_alloc&) {
@@ -172,7 +178,7 @@ struct ProjectStream::State {
         if (job.file == SIZE_MAX) {
             std::exception_ptr failure;
             try {
-                resolve(source);
+                resolve(source, options);
             } catch (...) {
                 failure = std::current_exception();
             }

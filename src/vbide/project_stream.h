@@ -1,5 +1,5 @@
 #pragma once
-// Loads many projects at once on one pool of threads and hands them out in
+// Loads many projects at once (every component remembers its origin) on one pool of threads and hands them out in
 // the order they were asked for. Folders are walked, files read, filtered
 // and split on every core of the machine, a bounded stretch ahead of the
 // project that is being handed out, so memory stays flat however many
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,8 @@ struct StreamOptions {
     // With a filter, a project holds only the components whose text can
     // hold this needle (a scan has no use for the others).
     std::optional<Needle> filter;
+    // Paths inside project folders (files and folders) to leave out.
+    std::function<bool(const std::filesystem::path& pathInFolder)> excluded;
     // 0: as many as the process may run on.
     unsigned threads = 0;
     // Bytes of module text loaded ahead of the project being handed out.
