@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -211,6 +212,7 @@ void docAddIn::buildControls() {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { lvwErgebnis_ColumnClick(static_cast<std::int32_t>(logical + 1)); });
     lvwErgebnis_->viewport()->installEventFilter(this);
+    lvwErgebnis_->installEventFilter(this);
 
     // Where the list meets the toolbar, the status bar and the progress bar, they are drawn on top.
     symToolbar_->raise();
@@ -249,7 +251,17 @@ bool docAddIn::eventFilter(QObject* watched, QEvent* event) {
         lvwErgebnis_DblClick();
         return true;
     }
+    if (watched == lvwErgebnis_ && event->type() == QEvent::KeyPress && isEnterOnARow(*static_cast<QKeyEvent*>(event))) {
+        lvwErgebnis_DblClick();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool docAddIn::isEnterOnARow(const QKeyEvent& key) const {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return enter && plain && lvwErgebnis_->selectionModel()->hasSelection();
 }
 
 void docAddIn::invoke(std::u16string_view member, std::span<vb::ArgRef> args) {
@@ -303,6 +315,9 @@ void docAddIn::PrüfungenDurchführen() {
     // The editor may release this document while a yield runs (the add-in
     // is disconnected); the run keeps it alive and ends there.
     const std::shared_ptr<docAddIn> keepAlive = shared_from_this();
+    // A Refresh inside this run's yield starts a newer run; once that has
+    // ended, this one ends too and leaves the window as the newer run left it.
+    const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
         OberflächeZurücksetzen();
@@ -321,7 +336,7 @@ void docAddIn::PrüfungenDurchführen() {
             listRepaint.beforeYield();
             platform::current().doEvents();
             listRepaint.afterYield();
-            if (blnAbbruch || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
+            if (blnAbbruch || runsStarted_ != thisRun || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
         }
         listRepaint.finish();
         button(2)->setEnabled(false);

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -81,8 +82,10 @@ private:
     void PrüfungenDurchführen();
     void ExportToDos();
     void stopCommand();
+    bool isEnterOnARow(const QKeyEvent& key) const;
 
     results::ResultList list_;
+    std::uint64_t runsStarted_ = 0;
     Geometry geometry_;
     QToolBar* symToolbar_ = nullptr;
     std::array<QAction*, 9> buttons_{};
