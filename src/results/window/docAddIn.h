@@ -68,7 +68,7 @@ public:
     // Toolbar button by its 1-based index (separators count).
     QAction* button(int index) const;
 
-    // The document as laid out: 4785 x 2700 twips.
+    // The document as laid out, 4785 x 2700 twips, widened to show the whole toolbar.
     QSize sizeHint() const override;
 
 protected:
@@ -82,6 +82,7 @@ private:
     void PrüfungenDurchführen();
     void ExportToDos();
     void stopCommand();
+    void showSortOrder();
     bool isEnterOnARow(const QKeyEvent& key) const;
 
     results::ResultList list_;
