@@ -1,12 +1,8 @@
 #include "output_formats.h"
 
 #include "export_writer.h"
+#include "json_text.h"
 #include "text_codec.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 namespace cli {
 
@@ -23,19 +19,26 @@ std::string asText(const results::ResultList& list) {
     return out;
 }
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
-
+// An array of objects, four spaces of indent per level, keys in this order.
 std::string asJson(const results::ResultList& list) {
-    QJsonArray rows;
+    if (list.empty()) return "[\n]\n";
+    std::string out = "[\n";
+    bool first = true;
     for (const auto& row : list.rows()) {
-        QJsonObject object;
-        object.insert(QStringLiteral("modul"), q(row.cells[results::SpalteModul]));
-        object.insert(QStringLiteral("prozedur"), q(row.cells[results::SpalteProzedur]));
-        object.insert(QStringLiteral("todo"), q(row.cells[results::SpalteToDo]));
-        object.insert(QStringLiteral("zeile"), q(row.cells[results::SpalteZeile]).toLongLong());
-        rows.append(object);
+        out += first ? "    {\n" : ",\n    {\n";
+        first = false;
+        out += "        \"modul\": ";
+        appendJsonString(out, row.cells[results::SpalteModul]);
+        out += ",\n        \"prozedur\": ";
+        appendJsonString(out, row.cells[results::SpalteProzedur]);
+        out += ",\n        \"todo\": ";
+        appendJsonString(out, row.cells[results::SpalteToDo]);
+        out += ",\n        \"zeile\": ";
+        out += text::toUtf8(row.cells[results::SpalteZeile]);
+        out += "\n    }";
     }
-    return QJsonDocument(rows).toJson(QJsonDocument::Indented).toStdString();
+    out += "\n]\n";
+    return out;
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.

@@ -7,6 +7,7 @@
 #include "line_buffer.h"
 #include "memory_extensibility.h"
 #include "procedure_map.h"
+#include "source_origin.h"
 #include "vbide.h"
 
 #include <memory>
@@ -92,12 +93,16 @@ public:
     void setCode(LineBuffer lines);
     std::shared_ptr<MemoryCodeModule> memoryModule() const { return module_; }
     std::shared_ptr<MemoryVBProject> project() const { return project_.lock(); }
+    // Set by the loaders; empty for a component made in the editor.
+    const SourceOrigin& origin() const { return origin_; }
+    void setOrigin(SourceOrigin origin) { origin_ = std::move(origin); }
 
 private:
     friend class MemoryVBProject;
     std::u16string name_;
     vbext_ComponentType type_;
     std::shared_ptr<MemoryCodeModule> module_;
+    SourceOrigin origin_;
     std::weak_ptr<MemoryVBProject> project_;
 };
 

@@ -150,15 +150,21 @@ std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_vi
     return std::nullopt;
 }
 
-LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first) {
+LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first, HiddenLines* hidden) {
     std::size_t i = first;
     while (i < lines.size() && startsWithAttribute(lines[i])) ++i;
+    if (hidden) *hidden = HiddenLines{static_cast<std::int32_t>(i), {}};
     LineBufferBuilder builder;
     std::size_t characters = 0;
     for (std::size_t k = i; k < lines.size(); ++k) characters += lines[k].size();
     builder.reserve(characters, lines.size() - i);
+    const std::size_t top = i;
     for (; i < lines.size(); ++i) {
-        if (!isMemberAttributeLine(lines[i])) builder.add(lines[i]);
+        if (!isMemberAttributeLine(lines[i])) {
+            builder.add(lines[i]);
+        } else if (hidden) {
+            hidden->between.push_back(static_cast<std::int32_t>(i - top - hidden->between.size()));
+        }
     }
     return builder.finish();
 }

@@ -4,6 +4,7 @@
 // attribute lines are hidden.
 
 #include "line_buffer.h"
+#include "source_origin.h"
 #include "vbide.h"
 
 #include <optional>
@@ -34,6 +35,8 @@ std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_vi
 
 // The code lines after `first`: the header run of attribute lines directly
 // at `first` is dropped, and member attribute lines everywhere after it.
-LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first);
+// `hidden`, when given, learns which physical lines were left out.
+LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first,
+                            HiddenLines* hidden = nullptr);
 
 }  // namespace vbide

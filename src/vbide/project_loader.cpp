@@ -51,11 +51,13 @@ struct LoadedModule {
     vbext_ComponentType type;
     LineBuffer code;
     ProcedureMap procedures;  // worked out on the loading thread, ahead of the first ProcOfLine
+    SourceOrigin origin;
 };
 
 void addLoaded(MemoryVBProject& project, LoadedModule& module) {
     const auto component = project.addComponent(std::move(module.name), module.type, std::move(module.code));
     component->memoryModule()->adoptProcedureMap(std::move(module.procedures));
+    component->setOrigin(std::move(module.origin));
 }
 
 LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
@@ -76,9 +78,10 @@ LoadedModule parseModuleFile(const fs::path& file, ModuleFileKind kind) {
         type = hasBaseAttribute(lines) ? vbext_ComponentType::vbext_ct_Document
                                        : vbext_ComponentType::vbext_ct_ClassModule;
     }
-    LineBuffer code = visibleCodeLines(lines, *first);
+    SourceOrigin origin{file, {}, false, {}};
+    LineBuffer code = visibleCodeLines(lines, *first, &origin.hidden);
     ProcedureMap procedures = mapProcedures(code);
-    return LoadedModule{std::move(name), type, std::move(code), std::move(procedures)};
+    return LoadedModule{std::move(name), type, std::move(code), std::move(procedures), std::move(origin)};
 }
 
 // Files are read and decoded on a few threads; the project is still built
@@ -91,6 +94,7 @@ std::vector<LoadedModule> parseInParallel(const std::vector<std::pair<std::u8str
         for (std::size_t i = next++; i < files.size(); i = next++) {
             try {
                 parsed[i] = parseModuleFile(files[i].second, *moduleKindOf(files[i].second));
+                parsed[i]->origin.pathInFolder = fs::path(files[i].first);
             } catch (...) {
                 failures[i] = std::current_exception();
             }
@@ -130,19 +134,27 @@ std::shared_ptr<MemoryVBProject> loadModuleFile(const fs::path& file) {
     return project;
 }
 
-std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
+std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder, const PathFilter& excluded) {
     std::vector<std::pair<std::u8string, fs::path>> files;
+    bool anyExcluded = false;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;
     if (ec) throw LoadError(text::pathText(folder), reasonForErrno(ec.value()));
     for (; it != end; it.increment(ec)) {
         if (ec) throw LoadError(text::pathText(it->path()), reasonForErrno(ec.value()));
+        if (excluded && excluded(it->path().lexically_relative(folder))) {
+            anyExcluded = true;
+            it.disable_recursion_pending();
+            continue;
+        }
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || !moduleKindOf(it->path())) continue;
         files.emplace_back(it->path().lexically_relative(folder).generic_u8string(), it->path());
     }
     if (ec) throw LoadError(text::pathText(folder), reasonForErrno(ec.value()));
-    if (files.empty()) throw LoadError(text::pathText(folder), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+    if (files.empty() && !anyExcluded) {
+        throw LoadError(text::pathText(folder), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+    }
     // UTF-8 byte order is code point order.
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -164,11 +176,11 @@ std::shared_ptr<MemoryVBProject> loadModuleFolder(const fs::path& folder) {
     return project;
 }
 
-std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path) {
+std::shared_ptr<MemoryVBProject> loadProject(const fs::path& path, const PathFilter& excluded) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec || !fs::exists(status)) throw LoadError(text::pathText(path), u"Datei oder Ordner nicht gefunden");
-    if (fs::is_directory(status)) return loadModuleFolder(path);
+    if (fs::is_directory(status)) return loadModuleFolder(path, excluded);
     if (office::isOfficeDocument(path)) return office::loadOfficeDocument(path);
     return loadModuleFile(path);
 }

@@ -85,16 +85,19 @@ std::int32_t toLong(const std::u16string& text) {
     return vb::checkedNarrow<std::int32_t>(value);
 }
 
-// While a run adds rows, the list repaints at most every 100 ms instead of
-// in every yield: painting thousands of times would cost more than the scan.
+// While a run adds rows, the list takes them and repaints at most every
+// 100 ms instead of in every yield: laying out and painting thousands of
+// times would cost more than the scan.
 class ThrottledRepaint {
 public:
-    explicit ThrottledRepaint(QWidget* list) : list_(list), last_(std::chrono::steady_clock::now()) {}
+    ThrottledRepaint(QWidget* list, results::ResultTableModel& model)
+        : list_(list), model_(&model), batch_(model), last_(std::chrono::steady_clock::now()) {}
     ~ThrottledRepaint() { finish(); }
     void beforeYield() {
         const auto now = std::chrono::steady_clock::now();
         const bool due = now - last_ >= std::chrono::milliseconds(100);
         if (due) last_ = now;
+        if (due && list_) model_->showWaitingRows();
         if (list_) list_->setUpdatesEnabled(due);
     }
     void afterYield() {
@@ -106,6 +109,8 @@ public:
 
 private:
     QPointer<QWidget> list_;
+    results::ResultTableModel* model_;  // lives as long as the list
+    results::ResultTableModel::RunBatch batch_;
     std::chrono::steady_clock::time_point last_;
 };
 
@@ -350,7 +355,7 @@ void docAddIn::PrüfungenDurchführen() {
         button(2)->setEnabled(true);
         symToolbar_->repaint();
         const platform::LocalSeconds start = platform::current().now();
-        ThrottledRepaint listRepaint(lvwErgebnis_);
+        ThrottledRepaint listRepaint(lvwErgebnis_, *model_);
         std::int16_t counter = 0;
         for (const auto& vbc : components->Enumerate()) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);
@@ -421,7 +426,7 @@ void docAddIn::lvwErgebnis_DblClick() {
     vb::trap({kDokument, u"lvwErgebnis_DblClick"}, [&] {
         const QModelIndexList selected = lvwErgebnis_->selectionModel()->selectedRows();
         if (selected.isEmpty()) vb::raise(vb::err::ObjektNichtFestgelegt);
-        const results::ResultRow& row = list_.row(static_cast<std::size_t>(selected.first().row()));
+        const results::ResultRow& row = model_->shownRow(selected.first().row());
         const std::u16string name = row.cells[results::SpalteModul];
         const std::int32_t line = toLong(row.cells[results::SpalteZeile]);
         vbide::VBE& vbe = vb::deref(mdl_VBAZettelwart::objVBE);

@@ -108,7 +108,10 @@ std::shared_ptr<MemoryVBProject> toMemoryProject(VbaProject project, std::u16str
 
 std::shared_ptr<MemoryVBProject> loadOfficeDocument(const fs::path& path) {
     try {
-        return toMemoryProject(readDocument(path), text::pathText(path.stem()), text::pathText(fs::absolute(path)));
+        auto project =
+            toMemoryProject(readDocument(path), text::pathText(path.stem()), text::pathText(fs::absolute(path)));
+        for (const auto& component : project->components()) component->setOrigin(SourceOrigin{path, {}, true, {}});
+        return project;
     } catch (const FormatError& e) {
         throw LoadError(text::pathText(path), e.reason());
     } catch (const std::bad_alloc&) {
