@@ -2,6 +2,7 @@
 
 #include "about_settings.h"
 #include "error_report.h"
+#include "frame_centring.h"
 #include "mdl_Hyperlink.h"
 #include "platform.h"
 #include "twips.h"
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -95,9 +98,7 @@ frm_About::frm_About(QWidget* owner)
 
 void frm_About::ZeigeModal(QWidget* owner) {
     frm_About dialog(owner);
-    const platform::ScreenSize screen = platform::current().shell().screenSize();
-    dialog.move((screen.width - dialog.frameGeometry().width()) / 2,
-                (screen.height - dialog.frameGeometry().height()) / 2);
+    platform::centreFrameOnScreen(dialog, platform::current().shell().screenSize());
     dialog.Form_Load();
     dialog.exec();
 }
@@ -152,9 +153,14 @@ bool frm_About::eventFilter(QObject* watched, QEvent* event) {
             const QPointF at = move->position();
             txtHyperlink_MouseMove(static_cast<int>(move->buttons()), static_cast<int>(move->modifiers()),
                                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // A form raises Click once for a double-click: the release that ends it is no new click.
+            doppelklickLäuft = true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto* release = static_cast<QMouseEvent*>(event);
-            if (release->button() == Qt::LeftButton && txtHyperlink->rect().contains(release->position().toPoint())) {
+            const bool endetDoppelklick = std::exchange(doppelklickLäuft, false);
+            if (release->button() == Qt::LeftButton && !endetDoppelklick &&
+                txtHyperlink->rect().contains(release->position().toPoint())) {
                 txtHyperlink_Click();
             }
         }

@@ -45,4 +45,5 @@ private:
     QLabel* lblCopyright;
     QLineEdit* txtHyperlink;
     QPushButton* cmdOK;
+    bool doppelklickLäuft = false;
 };

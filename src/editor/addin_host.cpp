@@ -31,16 +31,16 @@ void AddInHost::connect(const platform::AddInRegistration& addIn, vbide::ext_Con
         throw ServerError(u"Das Objekt " + inQuotes(addIn.progId) + u" aus " +
                           inQuotes(server_.libraryOf(addIn.progId)) + u" ist kein Add-In.");
     }
+    entry.name = nameOf(addIn) + u" aus " + inQuotes(server_.libraryOf(addIn.progId));
     entry.addIn = std::make_shared<vbide::MemoryAddIn>(addIn.progId, addIn.description);
     entry.addIn->setConnected(true);
     std::vector<std::u16string> custom;
     try {
-        entry.connection->OnConnection(vbe_, mode, entry.addIn, custom);
-    } catch (...) {
-        const vb::Error error = vb::errorOf(std::current_exception());
+        intoAddIn(u"Das Add-In " + entry.name + u" ist beim Verbinden gescheitert",
+                  [&] { entry.connection->OnConnection(vbe_, mode, entry.addIn, custom); });
+    } catch (const ServerError&) {
         entry.addIn->setConnected(false);
-        throw ServerError(u"Das Add-In " + nameOf(addIn) + u" ist beim Verbinden gescheitert: Fehler " +
-                          text::decimal(error.number()) + u", " + error.description());
+        throw;
     }
     connected_.emplace(addIn.progId, std::move(entry));
 }
@@ -53,15 +53,25 @@ void AddInHost::disconnect(std::u16string_view progId, vbide::ext_DisconnectMode
     connected_.erase(found);
     std::vector<std::u16string> custom;
     try {
-        entry.connection->OnDisconnection(mode, custom);
-    } catch (...) {
-        // The add-in traps its own failures; one that escapes must not keep it connected.
+        intoAddIn(u"Das Add-In " + entry.name + u" ist beim Trennen gescheitert",
+                  [&] { entry.connection->OnDisconnection(mode, custom); });
+    } catch (const ServerError&) {
+        entry.addIn->setConnected(false);
+        throw;
     }
     entry.addIn->setConnected(false);
 }
 
-void AddInHost::disconnectAll(vbide::ext_DisconnectMode mode) {
-    while (!connected_.empty()) disconnect(std::u16string(connected_.begin()->first), mode);
+std::vector<ServerError> AddInHost::disconnectAll(vbide::ext_DisconnectMode mode) {
+    std::vector<ServerError> failures;
+    while (!connected_.empty()) {
+        try {
+            disconnect(std::u16string(connected_.begin()->first), mode);
+        } catch (const ServerError& failure) {
+            failures.push_back(failure);
+        }
+    }
+    return failures;
 }
 
 std::vector<ServerError> AddInHost::connectAtStartup() {

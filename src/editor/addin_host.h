@@ -27,9 +27,11 @@ public:
     // Raises ServerError when the object cannot be made, is no add-in, or
     // its connection fails; the add-in then stays disconnected.
     void connect(const platform::AddInRegistration& addIn, vbide::ext_ConnectMode mode);
-    // Nothing happens for an add-in that is not connected.
+    // Nothing happens for an add-in that is not connected. A disconnection
+    // that fails leaves the add-in disconnected and raises ServerError.
     void disconnect(std::u16string_view progId, vbide::ext_DisconnectMode mode);
-    void disconnectAll(vbide::ext_DisconnectMode mode);
+    // The failures, one line each.
+    std::vector<ServerError> disconnectAll(vbide::ext_DisconnectMode mode);
     // Connects every add-in whose load behaviour asks for it; the failures,
     // one line each.
     std::vector<ServerError> connectAtStartup();
@@ -41,6 +43,7 @@ private:
         std::shared_ptr<vb::Dispatch> object;
         vbide::AddInConnection* connection = nullptr;
         std::shared_ptr<vbide::MemoryAddIn> addIn;
+        std::u16string name;  // for messages: the quoted name and its library
     };
 
     std::u16string nameOf(const platform::AddInRegistration& addIn) const;

@@ -99,15 +99,15 @@ void AddInManagerDialog::setLoaded(bool loaded) {
     if (addIn == nullptr) return;
     const int row = list_->indexOfTopLevelItem(list_->currentItem());
     QString failure;
-    if (loaded) {
-        try {
+    try {
+        if (loaded) {
             host_.connect(*addIn, vbide::ext_ConnectMode::ext_cm_AfterStartup);
-        } catch (const ServerError& error) {
-            failure = QString::fromStdU16String(error.message());
-            failure_->setToolTip(QString::fromStdString(error.systemDetail()));
+        } else {
+            host_.disconnect(addIn->progId, vbide::ext_DisconnectMode::ext_dm_UserClosed);
         }
-    } else {
-        host_.disconnect(addIn->progId, vbide::ext_DisconnectMode::ext_dm_UserClosed);
+    } catch (const ServerError& error) {
+        failure = QString::fromStdU16String(error.message());
+        failure_->setToolTip(QString::fromStdString(error.systemDetail()));
     }
     reload(row);
     failure_->setText(failure);

@@ -1,5 +1,7 @@
 #include "command_bar_menu.h"
 
+#include "editor_message.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
@@ -39,6 +41,16 @@ constexpr std::array kFaces{
     Face{183, paintSheetWithPencil},
 };
 
+// "&Datei" as the menu shows it: "Datei"; "&&" stays one "&".
+std::u16string withoutAccessKey(std::u16string_view caption) {
+    std::u16string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 }  // namespace
 
 QIcon faceIcon(std::int32_t faceId) {
@@ -69,7 +81,14 @@ void fillFromCommandBar(QMenu& menu, const vbide::MemoryCommandBar& bar, QAction
         auto* action = menu.addAction(faceIcon(control->FaceId()), QString::fromStdU16String(control->Caption()));
         std::weak_ptr<vbide::MemoryCommandBarControl> weak = control;
         QObject::connect(action, &QAction::triggered, action, [weak] {
-            if (auto picked = weak.lock()) picked->click();
+            auto picked = weak.lock();
+            if (!picked) return;
+            try {
+                intoAddIn(u"Der Menüeintrag " + inQuotes(withoutAccessKey(picked->Caption())) + u" ist gescheitert",
+                          [&] { picked->click(); });
+            } catch (const ServerError& failure) {
+                showEditorError(failure);
+            }
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "code_pane_view.h"
 #include "command_bar_menu.h"
 #include "addin_manager_dialog.h"
+#include "editor_message.h"
 #include "error_report.h"
 #include "load_error.h"
 #include "platform.h"
@@ -114,9 +115,7 @@ void EditorWindow::buildMenus() {
     }
 }
 
-void EditorWindow::showError(const std::u16string& text) {
-    platform::current().messageBox({text, platform::MsgButtons::OK, platform::MsgIcon::Critical, std::u16string(kTitle)});
-}
+void EditorWindow::showError(const std::u16string& text) { showEditorError(text); }
 
 // --- projects ---
 
@@ -307,7 +306,13 @@ void EditorWindow::toolWindowCreated(vbide::MemoryToolWindow& window) {
     if (shutDown_) return;
     auto* dock = new ToolWindowDock(window, this);
     if (auto* hosted = dynamic_cast<vbide::HostedDocument*>(window.document().get())) {
-        if (auto* widget = static_cast<QWidget*>(hosted->documentWindow())) dock->setWidget(widget);
+        try {
+            const auto widget = intoAddIn(u"Das Dokument " + inQuotes(window.progId()) + u" liefert kein Fenster",
+                                          [&] { return static_cast<QWidget*>(hosted->documentWindow()); });
+            if (widget != nullptr) dock->setWidget(widget);
+        } catch (const ServerError& failure) {
+            showEditorError(failure);
+        }
     }
     const std::optional<DockPlacement> kept = readPlacement(registry_, window.guidPosition());
     const DockPlacement placement = kept.value_or(DockPlacement{});
@@ -355,10 +360,7 @@ void EditorWindow::savePlacement(const ToolWindowDock& dock) {
 // --- add-ins ---
 
 void EditorWindow::connectStartupAddIns() {
-    for (const ServerError& failure : addIns_->connectAtStartup()) {
-        if (!failure.systemDetail().empty()) qWarning().noquote() << QString::fromStdString(failure.systemDetail());
-        showError(failure.message());
-    }
+    for (const ServerError& failure : addIns_->connectAtStartup()) showEditorError(failure);
 }
 
 void EditorWindow::showAddInManager() {
@@ -376,8 +378,9 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 void EditorWindow::shutDown() {
     if (shutDown_) return;
     for (const auto& [window, dock] : docks_) savePlacement(*dock);
-    addIns_->disconnectAll(vbide::ext_DisconnectMode::ext_dm_HostShutdown);
+    const std::vector<ServerError> failures = addIns_->disconnectAll(vbide::ext_DisconnectMode::ext_dm_HostShutdown);
     shutDown_ = true;
+    for (const ServerError& failure : failures) showEditorError(failure);
     // Windows an add-in did not release: their documents keep their widgets.
     for (const auto& [window, dock] : docks_) {
         if (QWidget* widget = dock->widget()) widget->setParent(nullptr);

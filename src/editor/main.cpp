@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTranslation);
     }
 
-    platform::QtPlatform qtPlatform(platform::RegistryFile(platform::RegistryFile::defaultPath()));
+    platform::QtPlatform qtPlatform{platform::RegistryFile(platform::RegistryFile::defaultPath())};
     platform::PlatformScope scope(qtPlatform);
 
-    editor::EditorWindow window(platform::RegistryFile(platform::RegistryFile::defaultPath()));
+    editor::EditorWindow window{platform::RegistryFile(platform::RegistryFile::defaultPath())};
     window.show();
     const QStringList arguments = QApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) window.openProject(arguments[i].toStdU16String());

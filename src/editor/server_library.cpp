@@ -14,6 +14,12 @@ ServerError::ServerError(std::u16string message, std::string systemDetail)
     : std::runtime_error(text::toUtf8(message)), message_(std::move(message)),
       systemDetail_(std::move(systemDetail)) {}
 
+ServerError addInFailure(std::u16string_view failed) {
+    const vb::Error error = vb::errorOf(std::current_exception());
+    return ServerError(std::u16string(failed) + u": Fehler " + text::decimal(error.number()) + u", " +
+                       error.description());
+}
+
 namespace {
 std::string lastDlError() {
     const char* detail = dlerror();
@@ -69,7 +75,10 @@ vbide::ClassFactory& ClassServer::factoryOf(const std::u16string& libraryPath) {
     void* library = openServerLibrary(libraryPath);
     auto getClassObject = reinterpret_cast<vbide::GetClassObjectFunction>(
         serverEntryPoint(library, libraryPath, vbide::kGetClassObjectEntry));
-    vbide::ClassFactory* factory = getClassObject();
+    vbide::ClassFactory* factory =
+        intoAddIn(u"Die Bibliothek " + inQuotes(libraryPath) + u" ist im Einstiegspunkt " +
+                      text::fromUtf8(vbide::kGetClassObjectEntry) + u" gescheitert",
+                  getClassObject);
     if (factory == nullptr) {
         throw ServerError(u"Die Bibliothek " + inQuotes(libraryPath) + u" liefert keine Klassenfabrik.");
     }
@@ -80,14 +89,9 @@ vbide::ClassFactory& ClassServer::factoryOf(const std::u16string& libraryPath) {
 std::shared_ptr<vb::Dispatch> ClassServer::createObject(std::u16string_view progId) {
     const std::u16string library = libraryOf(progId);
     vbide::ClassFactory& factory = factoryOf(library);
-    std::shared_ptr<vb::Dispatch> object;
-    try {
-        object = factory.CreateObject(progId);
-    } catch (...) {
-        const vb::Error error = vb::errorOf(std::current_exception());
-        throw ServerError(u"Die Bibliothek " + inQuotes(library) + u" konnte kein Objekt " + inQuotes(progId) +
-                          u" erzeugen: Fehler " + text::decimal(error.number()) + u", " + error.description());
-    }
+    const std::shared_ptr<vb::Dispatch> object =
+        intoAddIn(u"Die Bibliothek " + inQuotes(library) + u" konnte kein Objekt " + inQuotes(progId) + u" erzeugen",
+                  [&] { return factory.CreateObject(progId); });
     if (!object) {
         throw ServerError(u"Die Bibliothek " + inQuotes(library) + u" kennt die Klasse " + inQuotes(progId) +
                           u" nicht.");

@@ -29,6 +29,12 @@ private:
     std::string systemDetail_;
 };
 
+// Runs one call into an add-in's code. Nothing the add-in throws crosses
+// into the editor: it comes back as a ServerError reading `failed`, then
+// ": Fehler <number>, <description>".
+template <class Call>
+decltype(auto) intoAddIn(std::u16string_view failed, Call&& call);
+
 // The library's handle; raises ServerError for a missing file or a file
 // that is no loadable library.
 void* openServerLibrary(const std::u16string& libraryPath);
@@ -53,5 +59,17 @@ private:
 };
 
 using text::inQuotes;
+
+// The ServerError for the exception being handled.
+ServerError addInFailure(std::u16string_view failed);
+
+template <class Call>
+decltype(auto) intoAddIn(std::u16string_view failed, Call&& call) {
+    try {
+        return call();
+    } catch (...) {
+        throw addInFailure(failed);
+    }
+}
 
 }  // namespace editor

@@ -18,7 +18,12 @@ int runServerRegistration(Registration what, const std::filesystem::path& librar
         void* handle = openServerLibrary(path);
         auto entry = reinterpret_cast<vbide::RegistrationFunction>(serverEntryPoint(
             handle, path, registering ? vbide::kRegisterServerEntry : vbide::kUnregisterServerEntry));
-        if (const int result = entry(path.c_str()); result != 0) {
+        const int result = intoAddIn(u"Die Bibliothek " + inQuotes(path) + u" ist im Einstiegspunkt " +
+                                         text::fromUtf8(registering ? vbide::kRegisterServerEntry
+                                                                    : vbide::kUnregisterServerEntry) +
+                                         u" gescheitert",
+                                     [&] { return entry(path.c_str()); });
+        if (result != 0) {
             throw ServerError((registering ? u"Die Registrierung von " : u"Das Entfernen der Registrierung von ") +
                               inQuotes(path) + u" ist fehlgeschlagen (Rückgabewert " + text::decimal(result) + u").");
         }

@@ -2,6 +2,7 @@
 
 #include "Suchoptionen.h"
 #include "error_report.h"
+#include "frame_centring.h"
 #include "mdl_Optionen.h"
 #include "platform.h"
 #include "twips.h"
@@ -89,10 +90,7 @@ void frm_Optionen::ZeigeModal() {
 
 void frm_Optionen::Form_Load() {
     vb::trap({kFormular, u"Form_Load"}, [&] {
-        const platform::ScreenSize screen = platform::current().shell().screenSize();
-        const double left = (twips::fromPixels(screen.width) - twips::fromPixels(frameGeometry().width())) / 2;
-        const double top = (twips::fromPixels(screen.height) - twips::fromPixels(frameGeometry().height())) / 2;
-        move(twips::toPixels(left), twips::toPixels(top));
+        platform::centreFrameOnScreen(*this, platform::current().shell().screenSize());
         OptionenAnzeigen();
     });
 }

@@ -17,8 +17,9 @@ inline constexpr std::u16string_view kStandardCaseSensitiv = u"1";
 inline constexpr std::u16string_view kUnbekannt = u"Unbekannt";
 
 // Reads one key; an absent key (or the sentinel) writes and returns the default.
-// On a store failure: the report, then nothing (VB's Empty, which reads as
-// an empty text or as false).
+// When the store cannot be read: the report, then nothing (VB's Empty, which
+// reads as an empty text or as false). When the default cannot be written:
+// the report, and the default is returned all the same.
 std::optional<std::u16string> OptionLesen(std::u16string_view strSchlüssel, std::u16string_view strStandard);
 
 // Refreshes Suchoptionen from the store.
@@ -28,8 +29,9 @@ void OptionenLesen();
 // check-box state as "1" or "0". Failures reach the caller.
 void OptionenSchreiben(std::u16string_view strSuchwort, bool blnCaseSensitiv);
 
-// VB's conversion of a text to a boolean: numbers (zero is false) and the
-// words True/False in any letter case; anything else is error 13.
+// VB's conversion of a text to a boolean: numbers in every form VB reads
+// (decimal with exponent, &H, &O; zero is false) and the words True/False
+// in any letter case; anything else is error 13.
 bool CBool(std::u16string_view text);
 
 }  // namespace mdl_Optionen

@@ -16,10 +16,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "vb_error.h"
 
@@ -128,6 +131,36 @@ TEST_F(AboutDialogTest, HoverClickAndLeaveThroughTheMouseEvents) {
     EXPECT_EQ(fake.shellServices.capture, 0);
 }
 
+struct ClickRow {
+    const char* name;
+    std::function<void(QWindow*, QPoint)> clicks;
+    std::size_t opened;
+};
+
+class LinkClickTest : public AboutDialogTest, public testing::WithParamInterface<ClickRow> {};
+
+TEST_P(LinkClickTest, OpensTheAddressOncePerClickAsTheWindowSystemDeliversIt) {
+    dialog.Form_Load();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    GetParam().clicks(dialog.windowHandle(), link().geometry().center());
+    EXPECT_EQ(fake.shellServices.shellExecutes.size(), GetParam().opened);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, LinkClickTest,
+    testing::Values(
+        ClickRow{"OneClick", [](QWindow* w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }, 1},
+        ClickRow{"DoubleClick", [](QWindow* w, QPoint at) { QTest::mouseDClick(w, Qt::LeftButton, {}, at); }, 1},
+        ClickRow{"TwoClicksApart",
+                 [](QWindow* w, QPoint at) {
+                     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+                     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+                 },
+                 2}),
+    [](const auto& row) { return row.param.name; });
+
 TEST_F(AboutDialogTest, TheLinkIsSkippedByTabAndOkHoldsTheFocus) {
     dialog.Form_Load();
     dialog.show();
@@ -164,6 +197,20 @@ TEST_F(AboutDialogTest, ShowsModallyOwnedAndLoadsAfreshEachTime) {
         EXPECT_TRUE(answered);
         EXPECT_EQ(owner.findChild<frm_About*>(), nullptr);
     }
+}
+
+TEST_F(AboutDialogTest, ShownModallyTheWholeFrameStandsInTheMiddleOfTheScreen) {
+    fake.shellServices.screen = {1600, 900};
+    QRect frame, client;
+    whenModal<frm_About>([&](frm_About& about) {
+        frame = about.frameGeometry();
+        client = about.geometry();
+        QTest::keyClick(&about, Qt::Key_Escape);
+    });
+    frm_About::ZeigeModal(nullptr);
+    ASSERT_GT(frame.width(), client.width());
+    EXPECT_LE(std::abs(2 * frame.left() + frame.width() - 1600), 1) << frame.left();
+    EXPECT_LE(std::abs(2 * frame.top() + frame.height() - 900), 1) << frame.top();
 }
 
 struct VersionRow {

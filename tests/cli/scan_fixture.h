@@ -32,6 +32,14 @@ protected:
         std::ofstream(p, std::ios::binary) << code;
         return p;
     }
+    // The settings file with both options, in the store's layout.
+    void storeOptions(const std::string& word, const std::string& caseSensitive) {
+        std::filesystem::create_directories(folder / "config" / "kx-vba-zettelwart");
+        const std::string prefix = "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\";
+        std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
+            << "[HKEY_CURRENT_USER]\n" << prefix << "ToDoSuchwort=" << word << '\n'
+            << prefix << "CaseSensitiv=" << caseSensitive << '\n';
+    }
     std::string registry() {
         std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
         std::stringstream s;

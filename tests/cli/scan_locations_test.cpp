@@ -150,10 +150,7 @@ TEST_F(ScanHere, EmptyMarkerWordIsAnError) {
     EXPECT_NE(given.err.find("leeres Suchwort"), std::string::npos) << given.err;
 
     module("a.bas", "' ToDo: a\n");
-    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
-           "ToDoSuchwort=\n";
+    storeOptions("", "1");
     const CliResult stored = runCli({"scan", "--fail-on-todos", "projekt"});
     EXPECT_EQ(stored.exitCode, 2);
     EXPECT_EQ(stored.out, "");

@@ -65,7 +65,8 @@ TEST_F(AddInLoadingTest, RegistrationOfABrokenLibraryIsOneLineNamingItAndExitCod
     const std::vector<std::pair<std::string, std::string>> cases{
         {dir.path().toStdString() + "/fehlt.so", "wurde nicht gefunden"},
         {text, "lässt sich nicht als Bibliothek laden"},
-        {ZW_NO_ENTRY_LIBRARY, "fehlt der Einstiegspunkt ZwRegisterServer"}};
+        {ZW_NO_ENTRY_LIBRARY, "fehlt der Einstiegspunkt ZwRegisterServer"},
+        {ZW_THROWING_ENTRY_LIBRARY, "ist im Einstiegspunkt ZwRegisterServer gescheitert: Fehler 51, Interner Fehler"}};
     for (const auto& [library, phrase] : cases) {
         std::ostringstream out, err;
         EXPECT_EQ(editor::runServerRegistration(editor::Registration::Register, library, out, err), 2) << library;
@@ -233,6 +234,10 @@ TEST_P(BrokenRegistrationTest, ManagerShowsTheSameLineAndLeavesItUnloaded) {
 }
 
 std::u16string fakeLibrary(const QString&) { return kFakeLibrary; }
+// One of the libraries the build made.
+std::function<std::u16string(const QString&)> built(const char* library) {
+    return [library](const QString&) { return text::fromUtf8(library); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Registrations, BrokenRegistrationTest,
@@ -242,14 +247,74 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotALibrary", u"ZwKaputt.Connect",
                    [](const QString& dir) { return (dir + "/text.so").toStdU16String(); },
                    u"lässt sich nicht als Bibliothek laden"},
-        BrokenCase{"NoEntryPoint", u"ZwKaputt.Connect",
-                   [](const QString&) { return text::fromUtf8(ZW_NO_ENTRY_LIBRARY); },
+        BrokenCase{"NoEntryPoint", u"ZwKaputt.Connect", built(ZW_NO_ENTRY_LIBRARY),
                    u"fehlt der Einstiegspunkt ZwGetClassObject"},
         BrokenCase{"ClassUnknownToTheFactory", u"ZwFake.Unbekannt", fakeLibrary,
                    u"kennt die Klasse „ZwFake.Unbekannt“ nicht"},
         BrokenCase{"ObjectIsNoAddIn", u"ZwFake.Document", fakeLibrary, u"ist kein Add-In"},
         BrokenCase{"ClassNotRegistered", u"ZwKaputt.Connect", [](const QString&) { return std::u16string(); },
-                   u"ist nicht registriert"}),
+                   u"ist nicht registriert"},
+        BrokenCase{"EntryPointThrows", u"ZwKaputt.Connect", built(ZW_THROWING_ENTRY_LIBRARY),
+                   u"ist im Einstiegspunkt ZwGetClassObject gescheitert: Fehler 51, Interner Fehler"},
+        BrokenCase{"FactoryThrows", u"ZwFake.WirftBeimErzeugen", fakeLibrary,
+                   u"konnte kein Objekt „ZwFake.WirftBeimErzeugen“ erzeugen: Fehler 51, Interner Fehler"},
+        BrokenCase{"ConnectionThrows", u"ZwFake.WirftBeimVerbinden", fakeLibrary,
+                   u"Das Add-In „Kaputt“ aus „" + kFakeLibrary + u"“ ist beim Verbinden gescheitert: Fehler 51, "
+                   u"Interner Fehler"}),
+    [](const auto& row) { return row.param.name; });
+
+// An add-in that throws later, where the editor calls it after connecting.
+struct FaultyCase {
+    const char* name;
+    std::u16string progId;
+    // What the user does after the connection at start-up.
+    std::function<void(editor::EditorWindow&)> then;
+    std::u16string message;
+};
+
+class FaultyAddInTest : public AddInLoadingTest, public testing::WithParamInterface<FaultyCase> {
+protected:
+    void SetUp() override {
+        AddInLoadingTest::SetUp();
+        registerFake(0);
+        auto reg = registry();
+        platform::registerAddIn(reg, {GetParam().progId, u"Fake-Add-In", u"", 1});
+    }
+};
+
+TEST_P(FaultyAddInTest, TheEditorReportsItInOneLineAndGoesOn) {
+    editor->connectStartupAddIns();
+    GetParam().then(*editor);
+    const std::vector<std::u16string> texts = messageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), GetParam().message);
+    EXPECT_EQ(fake.messages.back().icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), GetParam().message), 1);
+    // The editor still answers: the manager opens and closes.
+    editor::AddInManagerDialog manager(editor->addIns(), editor.get());
+    manager.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&manager));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FaultyAddInTest,
+    testing::Values(
+        FaultyCase{"ClickHandler", u"ZwFake.WirftBeimKlick",
+                   [](editor::EditorWindow& window) {
+                       for (QAction* action : window.addInsMenu()->actions()) {
+                           if (action->text() == "&Fake-Add-In") action->trigger();
+                       }
+                   },
+                   u"Der Menüeintrag „Fake-Add-In“ ist gescheitert: Fehler 51, Interner Fehler"},
+        FaultyCase{"DocumentWindow", u"ZwFake.FensterWirft", [](editor::EditorWindow&) {},
+                   u"Das Dokument „ZwFake.DokumentWirft“ liefert kein Fenster: Fehler 51, Interner Fehler"},
+        FaultyCase{"DisconnectionAtShutDown", u"ZwFake.WirftBeimTrennen",
+                   [](editor::EditorWindow& window) {
+                       window.close();
+                       EXPECT_FALSE(window.addIns().isConnected(u"ZwFake.WirftBeimTrennen"));
+                   },
+                   u"Das Add-In „Fake-Add-In“ aus „" + kFakeLibrary +
+                       u"“ ist beim Trennen gescheitert: Fehler 51, Interner Fehler"}),
     [](const auto& row) { return row.param.name; });
 
 }  // namespace

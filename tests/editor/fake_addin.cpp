@@ -1,7 +1,8 @@
 // A tiny add-in library for the editor's tests. Its connection object
 // reports each connection event as a message box (so the tests' recording
 // platform sees it), adds one button to the "Add-Ins" bar and creates one
-// tool window hosting its document, as a real add-in does.
+// tool window hosting its document, as a real add-in does. Further classes
+// misbehave at one call each: they throw where the editor calls them.
 
 #include "com_registry.h"
 #include "inproc_server.h"
@@ -13,11 +14,33 @@
 #include <QLabel>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
 constexpr std::u16string_view kConnectProgId = u"ZwFake.Connect";
 constexpr std::u16string_view kDocumentProgId = u"ZwFake.Document";
+
+// Where a misbehaving object throws.
+enum class Fault { None, Create, Connect, Disconnect, Click, DocumentWindow };
+
+struct FaultyClass {
+    std::u16string_view progId;
+    Fault fault;
+};
+
+constexpr FaultyClass kFaultyClasses[] = {
+    {u"ZwFake.WirftBeimErzeugen", Fault::Create},
+    {u"ZwFake.WirftBeimVerbinden", Fault::Connect},
+    {u"ZwFake.WirftBeimTrennen", Fault::Disconnect},
+    {u"ZwFake.WirftBeimKlick", Fault::Click},
+    {u"ZwFake.FensterWirft", Fault::DocumentWindow},
+};
+// The document whose window the last one asks for.
+constexpr std::u16string_view kFaultyDocumentProgId = u"ZwFake.DokumentWirft";
+
+// Not derived from std::exception: nothing the editor could know.
+struct Kaputt {};
 
 void tell(std::u16string text) {
     platform::MessageBoxRequest request;
@@ -27,22 +50,28 @@ void tell(std::u16string text) {
 
 class FakeDocument final : public vb::Dispatch, public vbide::HostedDocument {
 public:
-    FakeDocument() : label_(std::make_unique<QLabel>(QStringLiteral("Fake-Dokument"))) {
+    explicit FakeDocument(Fault fault) : fault_(fault), label_(std::make_unique<QLabel>(QStringLiteral("Fake-Dokument"))) {
         label_->setObjectName(QStringLiteral("fakeDocumentWidget"));
     }
     void invoke(std::u16string_view, std::span<vb::ArgRef>) override { vb::raise(vb::err::NichtUnterstützt); }
-    void* documentWindow() override { return label_.get(); }
+    void* documentWindow() override {
+        if (fault_ == Fault::DocumentWindow) throw std::runtime_error("kein Fenster");
+        return label_.get();
+    }
 
 private:
+    Fault fault_;
     std::unique_ptr<QLabel> label_;
 };
 
 class FakeConnection final : public vb::Dispatch, public vbide::AddInConnection {
 public:
+    explicit FakeConnection(Fault fault) : fault_(fault) {}
     void invoke(std::u16string_view, std::span<vb::ArgRef>) override { vb::raise(vb::err::NichtUnterstützt); }
 
     void OnConnection(const std::shared_ptr<vbide::VBE>& application, vbide::ext_ConnectMode mode,
                       const std::shared_ptr<vbide::AddIn>& addIn, std::vector<std::u16string>&) override {
+        if (fault_ == Fault::Connect) throw Kaputt{};
         tell(u"OnConnection " + text::decimal(static_cast<int>(mode)));
         try {
             button_ = application->CommandBars()->Item(u"Add-Ins")->Controls()->Add(
@@ -51,9 +80,12 @@ public:
             button_->BeginGroup(true);
             events_ = application->Events()->CommandBarEvents(button_);
             events_->setClickHandler([this](const auto&, bool&, bool&) {
+                if (fault_ == Fault::Click) throw std::out_of_range("Klick");
                 if (window_) window_->Visible(true);
             });
-            window_ = application->Windows()->CreateToolWindow(addIn, kDocumentProgId, u"Fake-Fenster",
+            const std::u16string_view document =
+                fault_ == Fault::DocumentWindow ? kFaultyDocumentProgId : kDocumentProgId;
+            window_ = application->Windows()->CreateToolWindow(addIn, document, u"Fake-Fenster",
                                                                u"{0F0E0D0C-0B0A-0908-0706-050403020100}", document_);
         } catch (const vb::Error& error) {
             tell(u"Fehler " + text::decimal(error.number()));
@@ -66,9 +98,11 @@ public:
         if (window_) window_->Visible(false);
         document_.reset();
         window_.reset();
+        if (fault_ == Fault::Disconnect) throw std::logic_error("Trennen");
     }
 
 private:
+    Fault fault_;
     std::shared_ptr<vbide::CommandBarControl> button_;
     std::shared_ptr<vbide::CommandBarEvents> events_;
     std::shared_ptr<vbide::Window> window_;
@@ -78,8 +112,14 @@ private:
 class FakeFactory final : public vbide::ClassFactory {
 public:
     std::shared_ptr<vb::Dispatch> CreateObject(std::u16string_view progId) override {
-        if (progId == kConnectProgId) return std::make_shared<FakeConnection>();
-        if (progId == kDocumentProgId) return std::make_shared<FakeDocument>();
+        if (progId == kConnectProgId) return std::make_shared<FakeConnection>(Fault::None);
+        if (progId == kDocumentProgId) return std::make_shared<FakeDocument>(Fault::None);
+        if (progId == kFaultyDocumentProgId) return std::make_shared<FakeDocument>(Fault::DocumentWindow);
+        for (const FaultyClass& faulty : kFaultyClasses) {
+            if (progId != faulty.progId) continue;
+            if (faulty.fault == Fault::Create) throw std::runtime_error("Fabrik");
+            return std::make_shared<FakeConnection>(faulty.fault);
+        }
         return nullptr;
     }
 };
@@ -96,6 +136,8 @@ extern "C" __attribute__((visibility("default"))) int ZwRegisterServer(const cha
         platform::RegistryFile registry(platform::RegistryFile::defaultPath());
         platform::registerClass(registry, kConnectProgId, libraryPath);
         platform::registerClass(registry, kDocumentProgId, libraryPath);
+        platform::registerClass(registry, kFaultyDocumentProgId, libraryPath);
+        for (const FaultyClass& faulty : kFaultyClasses) platform::registerClass(registry, faulty.progId, libraryPath);
         platform::registerAddIn(registry, {std::u16string(kConnectProgId), u"Fake-Add-In", u"Ein Add-In für Tests.", 1});
         return 0;
     } catch (...) {
@@ -109,6 +151,8 @@ extern "C" __attribute__((visibility("default"))) int ZwUnregisterServer(const c
         platform::unregisterAddIn(registry, kConnectProgId);
         platform::unregisterClass(registry, kConnectProgId);
         platform::unregisterClass(registry, kDocumentProgId);
+        platform::unregisterClass(registry, kFaultyDocumentProgId);
+        for (const FaultyClass& faulty : kFaultyClasses) platform::unregisterClass(registry, faulty.progId);
         return 0;
     } catch (...) {
         return 1;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -105,9 +106,22 @@ TEST_F(OptionsDialogTest, TabOrderRunsFromOkOverTheButtonsToTheWordAndTheBox) {
 TEST_F(OptionsDialogTest, LoadCentresTheFrameOnTheScreenAndShowsTheValuesInMemory) {
     fake.shellServices.screen = {1920, 1080};
     Suchoptionen = {u" FIXME ", false};  // the store still says "ToDo:" and "1"
+    frm_Optionen unshown;
+    unshown.Form_Load();
+    // Before the window system adds its frame: (28800 - 4695) / 2 = 12052.5 twips, 803.5 px,
+    // rounded away from zero.
+    EXPECT_EQ(unshown.pos(), QPoint(804, 476));
+
     const auto dialog = open();
-    // (28800 - 4695) / 2 = 12052.5 twips, 803.5 px, rounded away from zero.
-    EXPECT_EQ(dialog->pos(), QPoint(804, 476));
+    // Once shown, the whole frame is centred.
+    const QRect frame = dialog->frameGeometry();
+    ASSERT_GT(frame.width(), dialog->width());
+    EXPECT_LE(std::abs(2 * frame.left() + frame.width() - 1920), 1) << frame.left();
+    EXPECT_LE(std::abs(2 * frame.top() + frame.height() - 1080), 1) << frame.top();
+    // Where the user puts it, it stays.
+    dialog->move(20, 30);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(20, 30));
     EXPECT_EQ(child<QLineEdit>(*dialog, "txtToDoSuchwort").text(), QStringLiteral(" FIXME "));
     EXPECT_FALSE(child<QCheckBox>(*dialog, "chkCaseSensitiv").isChecked());
     EXPECT_TRUE(fake.messages.empty());

@@ -1,0 +1,15 @@
+#pragma once
+// The editor's own failure messages: one line in a message box with the
+// critical icon and the editor's title.
+
+#include "server_library.h"
+
+#include <string>
+
+namespace editor {
+
+void showEditorError(const std::u16string& text);
+// What the system said goes to the diagnostic output.
+void showEditorError(const ServerError& failure);
+
+}  // namespace editor
