@@ -220,7 +220,8 @@ QMdiSubWindow* EditorWindow::openSubWindow(const std::shared_ptr<vbide::MemoryCo
     QString title = QString::fromStdU16String(module->Parent()->Name()) + QStringLiteral(" (Code)");
     if (auto project = projectOf(*module)) title.prepend(QString::fromStdU16String(project->Name()) + QStringLiteral(" - "));
     window->setWindowTitle(title);
-    window->resize(640, 420);
+    // A new code window takes the whole area, so none opens partly outside it.
+    window->setGeometry(mdi_->viewport()->rect());
     window->installEventFilter(this);
     return window;
 }
@@ -257,6 +258,9 @@ void EditorWindow::codePaneShown(vbide::CodePane& pane) {
     if (!module) return;
     QMdiSubWindow* window = subWindowOf(module.get());
     if (window == nullptr) window = openSubWindow(module);
+    // One that sticks out of the area (it shrank since) takes the whole area again.
+    const QRect area = mdi_->viewport()->rect();
+    if (!window->isMaximized() && !window->isMinimized() && !area.contains(window->geometry())) window->setGeometry(area);
     window->show();
     window->raise();
     mdi_->setActiveSubWindow(window);
