@@ -51,11 +51,13 @@ std::optional<std::u16string> OptionLesen(std::u16string_view strSchlüssel, std
     std::optional<std::u16string> result;
     vb::trap({kModul, u"OptionLesen"}, [&] {
         std::u16string value = vb::GetSetting(kAnwendung, kAbschnitt, strSchlüssel, kUnbekannt);
-        if (value == kUnbekannt) {
-            vb::SaveSetting(kAnwendung, kAbschnitt, strSchlüssel, strStandard);
-            value = strStandard;
+        if (value != kUnbekannt) {
+            result = std::move(value);
+            return;
         }
-        result = std::move(value);
+        // The default holds for this run even when it cannot be stored.
+        result = std::u16string(strStandard);
+        vb::SaveSetting(kAnwendung, kAbschnitt, strSchlüssel, strStandard);
     });
     return result;
 }

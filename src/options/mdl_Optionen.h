@@ -17,8 +17,9 @@ inline constexpr std::u16string_view kStandardCaseSensitiv = u"1";
 inline constexpr std::u16string_view kUnbekannt = u"Unbekannt";
 
 // Reads one key; an absent key (or the sentinel) writes and returns the default.
-// On a store failure: the report, then nothing (VB's Empty, which reads as
-// an empty text or as false).
+// When the store cannot be read: the report, then nothing (VB's Empty, which
+// reads as an empty text or as false). When the default cannot be written:
+// the report, and the default is returned all the same.
 std::optional<std::u16string> OptionLesen(std::u16string_view strSchlüssel, std::u16string_view strStandard);
 
 // Refreshes Suchoptionen from the store.

@@ -24,7 +24,9 @@ public:
     // The last component of the path as the file system stores it;
     // raises error 53 when no such file or folder exists.
     virtual std::u16string storedFileName(std::u16string_view path) = 0;
-    // Creates the file, or empties an existing one; errors 70, 75, 76, 61.
+    // Creates the file, or replaces an existing one once the writer is closed
+    // (a writer dropped unclosed leaves the old file as it was); a device or
+    // FIFO is written in place. Errors 70, 75, 76, 61.
     virtual std::unique_ptr<TextFileWriter> createTextFile(std::u16string_view path) = 0;
 };
 

@@ -1,59 +1,58 @@
 #include "file_services.h"
 
+#include "errno_error.h"
+#include "replacement_file.h"
 #include "text_codec.h"
 #include "vb_error.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace platform {
 
 namespace {
 
-std::int32_t errorForErrno(int code) {
-    switch (code) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return vb::err::ZugriffVerweigert;
-    case ENOENT:
-    case ENOTDIR: return vb::err::PfadNichtGefunden;
-    case ENOSPC:
-    case EDQUOT: return vb::err::DatenträgerVoll;
-    case ENOMEM: return vb::err::NichtGenügendSpeicher;
-    default: return vb::err::PfadDateiZugriff;
-    }
-}
-
-class PosixTextFile final : public TextFileWriter {
+// Writes in place: for a target that cannot be replaced (a device, a FIFO).
+class InPlaceTextFile final : public TextFileWriter {
 public:
-    explicit PosixTextFile(std::FILE* file) : file_(file) {}
-    ~PosixTextFile() override {
+    explicit InPlaceTextFile(std::FILE* file) : file_(file) {}
+    ~InPlaceTextFile() override {
         if (file_ != nullptr) std::fclose(file_);
     }
 
     void writeLine(std::u16string_view line) override {
         if (file_ == nullptr) vb::raise(vb::err::DateinameFalsch);
-        std::string bytes = text::toWindows1252(line);
-        bytes += "\r\n";
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail();
+        const std::string bytes = ansiLine(line);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) vb::raise(writeErrorNumber(errno));
     }
 
     void close() override {
         if (file_ == nullptr) return;
         std::FILE* file = file_;
         file_ = nullptr;
-        if (std::fclose(file) != 0) vb::raise(errno == ENOSPC ? vb::err::DatenträgerVoll : vb::err::GeräteEAFehler);
+        if (std::fclose(file) != 0) vb::raise(writeErrorNumber(errno));
     }
+
+    static std::string ansiLine(std::u16string_view line) { return text::toWindows1252(line) + "\r\n"; }
 
 private:
-    [[noreturn]] void fail() {
-        const int code = errno;
-        vb::raise(code == ENOSPC || code == EDQUOT ? vb::err::DatenträgerVoll : vb::err::GeräteEAFehler);
-    }
-
     std::FILE* file_;
+};
+
+// Writes beside the target and replaces it at close, so a failure (a full
+// disk) leaves the old file as it was.
+class ReplacingTextFile final : public TextFileWriter {
+public:
+    explicit ReplacingTextFile(std::filesystem::path target) : file_(std::move(target)) {}
+
+    void writeLine(std::u16string_view line) override { file_.write(InPlaceTextFile::ansiLine(line)); }
+    void close() override { file_.commit(); }
+
+private:
+    ReplacementFile file_;
 };
 
 }  // namespace
@@ -75,9 +74,14 @@ std::u16string PosixFileServices::storedFileName(std::u16string_view path) {
 
 std::unique_ptr<TextFileWriter> PosixFileServices::createTextFile(std::u16string_view path) {
     if (path.empty()) vb::raise(vb::err::DateinameFalsch);
-    std::FILE* file = std::fopen(text::textPath(path).c_str(), "wb");
-    if (file == nullptr) vb::raise(errorForErrno(errno));
-    return std::make_unique<PosixTextFile>(file);
+    const std::filesystem::path target = followLinks(text::textPath(path));
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        std::FILE* file = std::fopen(target.c_str(), "wb");
+        if (file == nullptr) vb::raise(openErrorNumber(errno));
+        return std::make_unique<InPlaceTextFile>(file);
+    }
+    return std::make_unique<ReplacingTextFile>(target);
 }
 
 }  // namespace platform

@@ -1,7 +1,14 @@
 #include "Suchoptionen.h"
 #include "fake_platform.h"
 #include "mdl_Optionen.h"
+#include "headless_platform.h"
+#include "ini_settings_store.h"
+#include "text_codec.h"
 #include "vb_error.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +24,13 @@ protected:
     }
     void store(std::u16string_view key, std::u16string_view value) {
         fake.settingsStore.write(u"Brennholt-Tools", u"KX VBA-Zettelwart", key, value);
+    }
+    void expectOneOptionLesenReportPerOption(std::u16string_view numberAndText) {
+        ASSERT_EQ(fake.messages.size(), 2u);
+        for (const auto& m : fake.messages) {
+            EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n" +
+                                  std::u16string(numberAndText));
+        }
     }
     platform::FakePlatform fake;
     platform::PlatformScope scope{fake};
@@ -96,11 +110,41 @@ TEST_F(Optionen, StoreFailureReportsPerOptionAndReadsOn) {
     mdl_Optionen::OptionenLesen();
     EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"");
     EXPECT_FALSE(Suchoptionen.CaseSensitiv);
-    ASSERT_EQ(fake.messages.size(), 2u);
-    for (const auto& m : fake.messages) {
-        EXPECT_EQ(m.text, u"Ein Fehler ist aufgetreten: \r\nModul mdl_Optionen\r\nProzedur: OptionLesen\r\n"
-                          u"Fehler-Nr.: 75\r\nFehler beim Zugriff auf Pfad/Datei");
+    expectOneOptionLesenReportPerOption(u"Fehler-Nr.: 75\r\nFehler beim Zugriff auf Pfad/Datei");
+}
+
+TEST_F(Optionen, DefaultsThatCannotBeStoredAreReportedAndUsed) {
+    fake.settingsStore.failWritesWith = 70;
+    mdl_Optionen::OptionenLesen();
+    EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
+    EXPECT_TRUE(Suchoptionen.CaseSensitiv);
+    expectOneOptionLesenReportPerOption(u"Fehler-Nr.: 70\r\nZugriff verweigert");
+}
+
+// The real store: the settings path is a folder, or its folder is a file.
+TEST(OptionenOnTheRegistryFile, AnUnwritableSettingsFileIsNamedAndTheDefaultsHold) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("zw-optionen-" + std::to_string(::getpid()));
+    const fs::path asFolder = folder / "a" / "registry.ini";
+    const fs::path belowAFile = folder / "b" / "datei" / "registry.ini";
+    fs::create_directories(asFolder);
+    fs::create_directories(belowAFile.parent_path().parent_path());
+    std::ofstream(belowAFile.parent_path()) << "kein Ordner";
+    for (const fs::path& path : {asFolder, belowAFile}) {
+        platform::IniSettingsStore store{platform::RegistryFile(text::pathText(path))};
+        std::ostringstream reports;
+        platform::HeadlessPlatform headless(store, reports);
+        platform::PlatformScope scope(headless);
+        Suchoptionen = {};
+        mdl_Optionen::OptionenLesen();
+        EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
+        EXPECT_TRUE(Suchoptionen.CaseSensitiv);
+        EXPECT_EQ(headless.messagesShown(), 2) << reports.str();
+        EXPECT_NE(reports.str().find("Fehler-Nr.: 75\nFehler beim Zugriff auf Pfad/Datei: „" + path.string() + "“"),
+                  std::string::npos)
+            << reports.str();
     }
+    fs::remove_all(folder);
 }
 
 TEST_F(Optionen, FailingWriteOfTheWordLeavesTheFlagUnwritten) {

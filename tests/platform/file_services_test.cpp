@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -66,6 +68,65 @@ TEST_F(PosixFiles, CreateFailuresCarryEditorNumbers) {
             EXPECT_EQ(e.number(), c.number) << c.path;
         }
     }
+}
+
+// A file size limit stands in for a full disk: writes beyond it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(PosixFiles, AFullDiskKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
+    const fs::path target = folder / "ToDos.txt";
+    const std::string old(28 * 1024, 'a');
+    std::ofstream(target, std::ios::binary) << old;
+    try {
+        const FileSizeLimit limit(4096);
+        auto writer = files.createTextFile(u(target));
+        for (int i = 0; i < 10000; ++i) writer->writeLine(u"Modul: Tabelle1");
+        writer->close();
+        ADD_FAILURE() << "written";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(e.description(), u"Datenträger voll");
+    }
+    EXPECT_EQ(readAll(target), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(PosixFiles, AWriterDroppedBeforeCloseChangesNothing) {
+    const fs::path target = folder / "ToDos.txt";
+    std::ofstream(target) << "alt";
+    files.createTextFile(u(target))->writeLine(u"neu");
+    EXPECT_EQ(readAll(target), "alt");
+    files.createTextFile(u(folder / "neu.txt"))->writeLine(u"neu");
+    EXPECT_FALSE(fs::exists(folder / "neu.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(PosixFiles, ALinkIsWrittenThroughAndADeviceInPlace) {
+    fs::create_directories(folder / "echt");
+    std::ofstream(folder / "echt" / "ToDos.txt") << "alt";
+    fs::create_symlink("echt/ToDos.txt", folder / "link.txt");
+    auto writer = files.createTextFile(u(folder / "link.txt"));
+    writer->writeLine(u"neu");
+    writer->close();
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "link.txt")));
+    EXPECT_EQ(readAll(folder / "echt" / "ToDos.txt"), "neu\r\n");
+    auto device = files.createTextFile(u"/dev/null");
+    device->writeLine(u"weg");
+    device->close();
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace
