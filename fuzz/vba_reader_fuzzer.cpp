@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -25,6 +27,20 @@ using namespace vbide::office;
 
 constexpr std::string_view kCompoundSignature{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
 constexpr std::size_t kMaxOutput = std::size_t{1} << 20;
+
+// What the test compressor writes must come back unchanged. A short last
+// chunk that does not shrink has no container form (a raw chunk holds
+// exactly 4096 bytes): the compressor refuses it, and the input is skipped.
+void roundTrip(std::string_view data) {
+    if (data.size() > 4096 + 256) return;
+    std::string compressed;
+    try {
+        compressed = office_test::compressContainer(data);
+    } catch (const std::logic_error&) {
+        return;
+    }
+    if (decompressContainer(compressed, kMaxOutput) != data) std::abort();
+}
 
 void run(std::string_view input) {
     if (input.starts_with(kCompoundSignature)) {
@@ -47,11 +63,7 @@ void run(std::string_view input) {
         }
         break;
     case 3: parseDirStream(decompressContainer(payload, kMaxOutput)); break;
-    case 4:
-        if (payload.size() <= 4096 + 256 && decompressContainer(office_test::compressContainer(payload), kMaxOutput) != payload) {
-            std::abort();
-        }
-        break;
+    case 4: roundTrip(payload); break;
     default: break;
     }
 }

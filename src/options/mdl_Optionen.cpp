@@ -12,30 +12,67 @@ namespace mdl_Optionen {
 namespace {
 constexpr std::u16string_view kModul = u"Modul mdl_Optionen";
 
-// A decimal number as VB reads it: blanks around, a sign, digits with an
-// optional fraction (point or comma). Returns whether it is zero.
-std::optional<bool> numberIsZero(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    std::size_t end = text.size();
-    while (end > i && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    if (i < end && (text[i] == u'+' || text[i] == u'-')) ++i;
-    bool digits = false;
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::optional<int> digitValue(char16_t c, int base) {
+    int value = 99;
+    if (c >= u'0' && c <= u'9') value = c - u'0';
+    else if (c >= u'a' && c <= u'f') value = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F') value = c - u'A' + 10;
+    if (value >= base) return std::nullopt;
+    return value;
+}
+
+// Digits of `base` from `i` on; nothing unless there is at least one.
+// Returns whether they are all zero and moves `i` past them.
+std::optional<bool> digitsAreZero(std::u16string_view text, std::size_t& i, int base) {
+    const std::size_t first = i;
     bool zero = true;
-    bool separator = false;
-    for (; i < end; ++i) {
-        const char16_t c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-            if (c != u'0') zero = false;
-        } else if ((c == u'.' || c == u',') && !separator) {
-            separator = true;
-        } else {
-            return std::nullopt;
-        }
+    for (; i < text.size(); ++i) {
+        const auto value = digitValue(text[i], base);
+        if (!value) break;
+        if (*value != 0) zero = false;
     }
-    if (!digits) return std::nullopt;
+    if (i == first) return std::nullopt;
     return zero;
+}
+
+// &H hexadecimal, &O (or a bare &) octal.
+std::optional<bool> prefixedNumberIsZero(std::u16string_view text) {
+    std::size_t i = 1;
+    int base = 8;
+    if (i < text.size() && (text[i] == u'H' || text[i] == u'h')) {
+        base = 16;
+        ++i;
+    } else if (i < text.size() && (text[i] == u'O' || text[i] == u'o')) {
+        ++i;
+    }
+    const auto zero = digitsAreZero(text, i, base);
+    if (!zero || i != text.size()) return std::nullopt;
+    return zero;
+}
+
+// A number in any form VB reads from text, blanks around: a sign, decimal
+// digits with one separator (point or comma; digits on either side) and an
+// exponent (E or D, a sign, digits); or &H/&O/& digits. Returns whether it
+// is zero.
+std::optional<bool> numberIsZero(std::u16string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.starts_with(u'&')) return prefixedNumberIsZero(text);
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const auto whole = digitsAreZero(text, i, 10);
+    std::optional<bool> fraction;
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) fraction = digitsAreZero(text, ++i, 10);
+    if (!whole && !fraction) return std::nullopt;
+    if (i < text.size() && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (!digitsAreZero(text, i, 10)) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    return whole.value_or(true) && fraction.value_or(true);
 }
 }  // namespace
 

@@ -29,8 +29,9 @@ void OptionenLesen();
 // check-box state as "1" or "0". Failures reach the caller.
 void OptionenSchreiben(std::u16string_view strSuchwort, bool blnCaseSensitiv);
 
-// VB's conversion of a text to a boolean: numbers (zero is false) and the
-// words True/False in any letter case; anything else is error 13.
+// VB's conversion of a text to a boolean: numbers in every form VB reads
+// (decimal with exponent, &H, &O; zero is false) and the words True/False
+// in any letter case; anything else is error 13.
 bool CBool(std::u16string_view text);
 
 }  // namespace mdl_Optionen

@@ -35,6 +35,7 @@ protected:
             opened.push_back(url);
             return desktopOpens;
         };
+        shell.hasProgramFor = [this](const QString&) { return desktopHasProgram; };
     }
     QString file(const QString& name, const QByteArray& content = "x") {
         QFile f(dir.filePath(name));
@@ -57,6 +58,7 @@ protected:
     platform::PlatformScope scope{qtPlatform};
     std::vector<QUrl> opened;
     bool desktopOpens = true;
+    bool desktopHasProgram = true;
 };
 
 TEST_F(QtShellServicesTest, AddressesGoToTheDesktopUnchanged) {
@@ -88,6 +90,25 @@ TEST_F(QtShellServicesTest, AFileTheDesktopCannotOpenHasNoAssociation) {
     const QString existing = file(QStringLiteral("daten.xyz"));
     EXPECT_EQ(shell.ShellExecuteA(0, u"open", existing.toStdU16String(), std::nullopt, std::nullopt, 1),
               platform::SE_ERR_NOASSOC);
+}
+
+// A launcher such as xdg-open starts whether or not a program takes the
+// file; the association database decides before anything is launched.
+TEST_F(QtShellServicesTest, AFileWithoutDefaultProgramIsNotLaunchedAndOffersTheChoice) {
+    desktopHasProgram = false;
+    const QString target = file(QStringLiteral("daten.xyz"));
+    EXPECT_EQ(shell.ShellExecuteA(0, u"open", target.toStdU16String(), std::nullopt, std::nullopt, 1),
+              platform::SE_ERR_NOASSOC);
+    EXPECT_TRUE(opened.empty());
+    bool asked = false;
+    whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgOpenWith"));
+        static_cast<QDialog&>(dialog).reject();
+    });
+    mdl_Hyperlink::DateiÖffnen(target.toStdU16String());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(QtShellServicesTest, WithoutAssociationTheChosenProgramGetsTheFileAsOneArgument) {

@@ -78,7 +78,11 @@ TEST_F(Optionen, CaseFlagConversion) {
     };
     const Case cases[] = {{u"0", false},   {u"1", true},     {u"2", true},      {u"-1", true},
                           {u"True", true}, {u"false", false}, {u"TRUE", true},  {u" 0 ", false},
-                          {u"0.0", false}, {u"1,5", true}};
+                          {u"0.0", false}, {u"1,5", true},  {u"1E3", true},   {u"0E5", false},
+                          {u"1e-3", true}, {u"2D+2", true},  {u"&H1", true},   {u"&h0", false},
+                          {u"&HfF", true}, {u"&O7", true},   {u"&o0", false},  {u"&7", true},
+                          {u"-0", false},  {u"+0", false},   {u".5", true},    {u"1.", true},
+                          {u"-0.0E-0", false}, {u" &H10 ", true}};
     for (const auto& c : cases) {
         Suchoptionen.CaseSensitiv = !c.value;
         store(u"CaseSensitiv", c.text);
@@ -89,7 +93,8 @@ TEST_F(Optionen, CaseFlagConversion) {
 }
 
 TEST_F(Optionen, UnconvertibleFlagReportsAndKeepsThePreviousValue) {
-    for (const std::u16string text : {u"", u"ja", u"1x", u"-"}) {
+    for (const std::u16string text : {u"", u"ja", u"1x", u"-", u"&H", u"&HG", u"&O8", u"&8", u"1E", u"E3", u"1E+",
+                                      u".", u"1.2.3"}) {
         fake.messages.clear();
         Suchoptionen = {u"alt", true};
         store(u"ToDoSuchwort", u"neu");

@@ -5,7 +5,13 @@
 #include "run_counters.h"
 #include "run_summary.h"
 
+#include "text_codec.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace {
 
@@ -15,6 +21,8 @@ using results::ResultRow;
 ResultRow row(std::u16string modul, std::u16string zeile, std::u16string todo = u"t") {
     return ResultRow{{std::move(modul), u"P", std::move(todo), std::move(zeile)}};
 }
+
+std::u16string letter(char16_t first, int offset) { return std::u16string(1, static_cast<char16_t>(first + offset)); }
 
 std::vector<std::u16string> column(const ResultList& list, int c) {
     std::vector<std::u16string> cells;
@@ -75,6 +83,110 @@ TEST(Order, AddedRowsArePlacedByTheOrderBehindEqualOnes) {
     EXPECT_EQ(column(list, 2), (std::vector<std::u16string>{u"3", u"1", u"4", u"2"}));
     list.clear();
     EXPECT_FALSE(list.ascending());  // clearing keeps the order
+}
+
+// Each row inserted on arrival behind its equals, the list re-sorted stably
+// on a change of order: the order the batched list must give.
+class InsertedOneByOne {
+public:
+    void add(ResultRow r) {
+        const auto at = std::upper_bound(rows.begin(), rows.end(), r,
+                                         [this](const ResultRow& a, const ResultRow& b) { return before(a, b); });
+        rows.insert(at, std::move(r));
+    }
+    void setOrder(std::int16_t c, bool up) {
+        column = static_cast<std::size_t>(c);
+        ascending = up;
+        std::stable_sort(rows.begin(), rows.end(), [this](const ResultRow& a, const ResultRow& b) { return before(a, b); });
+    }
+    std::vector<ResultRow> rows;
+
+private:
+    bool before(const ResultRow& a, const ResultRow& b) const {
+        return ascending ? a.cells[column] < b.cells[column] : b.cells[column] < a.cells[column];
+    }
+    std::size_t column = 0;
+    bool ascending = true;
+};
+
+// Checks that every reorder it is told of maps the rows it knew onto the new order.
+class FollowingObserver : public results::ResultListObserver {
+public:
+    explicit FollowingObserver(ResultList& l) : list(l) { list.setObserver(this); }
+    ~FollowingObserver() override { list.setObserver(nullptr); }
+    void rowsAboutToBeAppended(std::size_t first, std::size_t count) override {
+        EXPECT_EQ(first, shown.size());
+        appending = count;
+    }
+    void rowsAppended() override {
+        for (std::size_t p = shown.size(); p < list.placedCount(); ++p) shown.push_back(idOf(p));
+        EXPECT_EQ(shown.size(), list.placedCount());
+        EXPECT_GT(appending, 0u);
+    }
+    void reordered(std::span<const std::uint32_t> newPosition) override {
+        ASSERT_EQ(newPosition.size(), shown.size());
+        std::vector<std::u16string> moved(shown.size());
+        for (std::size_t p = 0; p < shown.size(); ++p) moved[newPosition[p]] = shown[p];
+        shown = moved;
+        for (std::size_t p = 0; p < shown.size(); ++p) EXPECT_EQ(shown[p], idOf(p));
+    }
+    void changed() override {
+        shown.clear();
+        for (std::size_t p = 0; p < list.placedCount(); ++p) shown.push_back(idOf(p));
+    }
+    std::u16string idOf(std::size_t p) const { return list.placedRow(p).cells[results::SpalteToDo]; }  // unique
+    ResultList& list;
+    std::vector<std::u16string> shown;
+    std::size_t appending = 0;
+};
+
+TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 20; ++round) {
+        ResultList list;
+        FollowingObserver observer(list);
+        InsertedOneByOne expected;
+        for (int step = 0; step < 400; ++step) {
+            const int what = pick(100);
+            if (what < 80) {
+                // few distinct texts, so that many rows are equal in the sort column
+                ResultRow r{{letter(u'A', pick(4)), letter(u'a', pick(3)), u"t" + text::decimal(step), text::decimal(pick(12))}};
+                expected.add(r);
+                list.add(std::move(r));
+            } else if (what < 92) {
+                list.place();
+            } else {
+                const auto c = static_cast<std::int16_t>(pick(4));
+                const bool up = pick(2) == 0;
+                expected.setOrder(c, up);
+                list.setOrder(c, up);
+            }
+        }
+        ASSERT_EQ(list.size(), expected.rows.size());
+        std::size_t i = 0;
+        for (const ResultRow& r : list.rows()) EXPECT_EQ(r.cells, expected.rows[i++].cells) << "round " << round;
+        EXPECT_EQ(observer.shown.size(), list.size());
+    }
+}
+
+TEST(Order, ManyRowsArrivingAgainstTheOrderArePlacedAtLinearCost) {
+    // 100 components whose names sort opposite to the order they are scanned in.
+    ResultList list;
+    results::RunCounters counters;
+    const auto started = std::chrono::steady_clock::now();
+    for (int component = 99; component >= 0; --component) {
+        const std::u16string name = u"Modul" + text::decimal(component + 100);
+        for (std::int32_t line = 1; line <= 1000; ++line) {
+            std::u16string proc = u"P";
+            results::countAndAddHit(counters, list, name, proc, u"x", line);
+        }
+    }
+    EXPECT_EQ(list.row(0).cells[0], u"Modul100");
+    EXPECT_EQ(list.row(99999).cells[0], u"Modul199");
+    EXPECT_EQ(list.row(99999).cells[3], u"1000");
+    // Inserting each row into place took over a minute; placed at once it takes milliseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 TEST(Summary, CountTexts) {

@@ -1,10 +1,12 @@
 #include "qt_shell_services.h"
 
 #include "chm_viewer.h"
+#include "desktop_associations.h"
 #include "window_handles.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,7 +32,9 @@ bool isAddress(const QString& file) {
 }
 }  // namespace
 
-QtShellServices::QtShellServices() : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+QtShellServices::QtShellServices()
+    : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      hasProgramFor([](const QString& path) { return hasDefaultProgram(QFile::encodeName(path).toStdString()); }) {}
 
 std::int32_t QtShellServices::ShellExecuteA(WindowHandle hwnd, std::optional<std::u16string_view> operation,
                                             std::u16string_view file,
@@ -57,6 +61,7 @@ std::int32_t QtShellServices::openFile(std::u16string_view file, std::optional<s
     if (QFileInfo(path).isRelative() && directory && !directory->empty()) path = QDir(qs(*directory)).filePath(path);
     const QFileInfo info(path);
     if (!info.exists()) return info.dir().exists() ? SE_ERR_FNF : SE_ERR_PNF;
+    if (!hasProgramFor(info.absoluteFilePath())) return SE_ERR_NOASSOC;
     return openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellExecuteSucceeded : SE_ERR_NOASSOC;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Shell services on the desktop: addresses and files open through
 // QDesktopServices (the desktop's browser, mail program and file
-// associations), the choice of program is a file dialog for an executable
+// associations; a file only when the association database names a default
+// program for it), the choice of program is a file dialog for an executable
 // started without a shell, the capture is Qt's mouse grab, help files open
 // in the help viewer of chm_viewer.h.
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 
+class QString;
 class QUrl;
 
 namespace platform {
@@ -33,6 +35,11 @@ public:
     // Hands an address or a local file to the desktop; false when nothing
     // could take it. QDesktopServices::openUrl unless replaced.
     std::function<bool(const QUrl&)> openUrl;
+    // Whether the desktop has a default program for a local file's content
+    // type; without one a file is not handed on (SE_ERR_NOASSOC), so the
+    // caller can offer the choice of program. The desktop's association
+    // database unless replaced.
+    std::function<bool(const QString&)> hasProgramFor;
 
 private:
     std::int32_t openFile(std::u16string_view file, std::optional<std::u16string_view> directory);

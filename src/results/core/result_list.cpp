@@ -3,39 +3,92 @@
 #include "vb_error.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace results {
 
-bool ResultList::before(const ResultRow& a, const ResultRow& b) const {
-    const auto& left = a.cells[static_cast<std::size_t>(sortColumn_)];
-    const auto& right = b.cells[static_cast<std::size_t>(sortColumn_)];
-    return ascending_ ? left < right : right < left;
+namespace {
+
+// Orders row indices by the text of one column; equal texts keep their order.
+struct RowsBefore {
+    const std::vector<ResultRow>& rows;
+    std::size_t column;
+    bool ascending;
+    bool operator()(std::uint32_t a, std::uint32_t b) const {
+        const std::u16string& left = rows[a].cells[column];
+        const std::u16string& right = rows[b].cells[column];
+        return ascending ? left < right : right < left;
+    }
+};
+
+}  // namespace
+
+const ResultRow& ResultList::row(std::size_t index) const {
+    place();
+    return placedRow(index);
 }
 
-std::size_t ResultList::add(ResultRow row) {
-    const auto at = std::upper_bound(rows_.begin(), rows_.end(), row,
-                                     [this](const ResultRow& a, const ResultRow& b) { return before(a, b); });
-    const auto index = static_cast<std::size_t>(at - rows_.begin());
-    if (observer_) observer_->rowAboutToBeInserted(index);
-    rows_.insert(at, std::move(row));
-    if (observer_) observer_->rowInserted(index);
-    return index;
+void ResultList::add(ResultRow row) {
+    if (rows_.size() >= UINT32_MAX) vb::raise(vb::err::Überlauf);
+    const bool first = rows_.size() == order_.size();
+    rows_.push_back(std::move(row));
+    if (first && observer_) observer_->rowsWaiting();
 }
 
 void ResultList::clear() {
     if (observer_) observer_->aboutToChange();
     rows_.clear();
+    order_.clear();
     if (observer_) observer_->changed();
+}
+
+void ResultList::place() const { placeWaiting(true); }
+
+void ResultList::placeWaiting(bool tellObserver) const {
+    const std::size_t placed = order_.size();
+    const std::size_t count = rows_.size() - placed;
+    if (count == 0) return;
+    ResultListObserver* observer = tellObserver ? observer_ : nullptr;
+    if (observer) observer->rowsAboutToBeAppended(placed, count);
+    order_.resize(rows_.size());
+    std::iota(order_.begin() + static_cast<std::ptrdiff_t>(placed), order_.end(), static_cast<std::uint32_t>(placed));
+    if (observer) observer->rowsAppended();
+
+    const RowsBefore before{rows_, static_cast<std::size_t>(sortColumn_), ascending_};
+    const auto waiting = order_.begin() + static_cast<std::ptrdiff_t>(placed);
+    const bool waitingInOrder = std::is_sorted(waiting, order_.end(), before);
+    const bool behindThePlaced = placed == 0 || !before(*waiting, order_[placed - 1]);
+    if (waitingInOrder && behindThePlaced) return;
+
+    if (observer) observer->aboutToReorder();
+    if (!waitingInOrder) std::stable_sort(waiting, order_.end(), before);
+    // Merge; on equal texts the placed row stays first. The row at position
+    // p before the merge is rows_[order_[p]] for placed rows and row index p
+    // for waiting ones, so each row's new place is found by its index.
+    std::vector<std::uint32_t> merged;
+    merged.reserve(order_.size());
+    std::merge(order_.begin(), waiting, waiting, order_.end(), std::back_inserter(merged), before);
+    if (observer) {
+        std::vector<std::uint32_t> positionOfRow(rows_.size());
+        for (std::size_t p = 0; p < placed; ++p) positionOfRow[order_[p]] = static_cast<std::uint32_t>(p);
+        for (std::size_t p = placed; p < rows_.size(); ++p) positionOfRow[p] = static_cast<std::uint32_t>(p);
+        std::vector<std::uint32_t> newPosition(rows_.size());
+        for (std::size_t p = 0; p < merged.size(); ++p) newPosition[positionOfRow[merged[p]]] = static_cast<std::uint32_t>(p);
+        order_ = std::move(merged);
+        observer->reordered(newPosition);
+    } else {
+        order_ = std::move(merged);
+    }
 }
 
 void ResultList::setOrder(std::int16_t column, bool ascending) {
     if (column < 0 || column > 3) vb::raise(vb::err::UngültigerEigenschaftswert);
     if (column == sortColumn_ && ascending == ascending_) return;
     if (observer_) observer_->aboutToChange();
+    placeWaiting(false);  // rows keep the order they had, where texts are equal
     sortColumn_ = column;
     ascending_ = ascending;
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [this](const ResultRow& a, const ResultRow& b) { return before(a, b); });
+    std::stable_sort(order_.begin(), order_.end(), RowsBefore{rows_, static_cast<std::size_t>(column), ascending});
     if (observer_) observer_->changed();
 }
 

@@ -1,10 +1,17 @@
 #pragma once
-// The rows of the result list, always in the order of their sort column
-// and direction; an added row is placed by that order, behind rows whose
-// text in the sort column is equal.
+// The rows of the result list, in the order of their sort column and
+// direction; an added row is placed by that order, behind rows whose text
+// in the sort column is equal.
+//
+// Rows are kept as they arrive and placed in batches: an added row waits
+// until the rows are next read in order (or `place` is called), and then
+// all waiting rows are sorted once and merged behind their equals. The
+// order is the same as if each row had been inserted on arrival.
 
 #include <array>
 #include <cstdint>
+#include <ranges>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,25 +24,43 @@ struct ResultRow {
     std::array<std::u16string, 4> cells;  // Modul, Prozedur, ToDo, Zeile (decimal text)
 };
 
+// Told about every change of the placed rows, before and after it.
 class ResultListObserver {
 public:
     virtual ~ResultListObserver() = default;
-    virtual void rowAboutToBeInserted(std::size_t /*index*/) {}
-    virtual void rowInserted(std::size_t /*index*/) {}
+    virtual void rowsWaiting() {}  // a row was added and waits to be placed
+    // Placing: the waiting rows first go behind the placed ones, in arrival order ...
+    virtual void rowsAboutToBeAppended(std::size_t /*first*/, std::size_t /*count*/) {}
+    virtual void rowsAppended() {}
+    // ... then, where the order asks for it, move to their places.
+    // `newPosition[p]` is where the row at position p now stands.
+    virtual void aboutToReorder() {}
+    virtual void reordered(std::span<const std::uint32_t> /*newPosition*/) {}
     virtual void aboutToChange() {}
     virtual void changed() {}  // cleared or re-sorted
 };
 
 class ResultList {
 public:
+    // Every row, placed or waiting.
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
-    const ResultRow& row(std::size_t index) const { return rows_.at(index); }
-    const std::vector<ResultRow>& rows() const { return rows_; }
 
-    // Returns the index the row took.
-    std::size_t add(ResultRow row);
+    // Rows in order; waiting rows are placed first.
+    const ResultRow& row(std::size_t index) const;
+    auto rows() const {
+        place();
+        return order_ | std::views::transform([this](std::uint32_t i) -> const ResultRow& { return rows_[i]; });
+    }
+
+    void add(ResultRow row);
     void clear();
+    // Places the waiting rows: one sort of them, one merge with the placed ones.
+    void place() const;
+
+    // The placed rows only, as an observer has been told of them.
+    std::size_t placedCount() const { return order_.size(); }
+    const ResultRow& placedRow(std::size_t index) const { return rows_[order_.at(index)]; }
 
     std::int16_t sortColumn() const { return sortColumn_; }
     bool ascending() const { return ascending_; }
@@ -48,9 +73,10 @@ public:
     void setObserver(ResultListObserver* observer) { observer_ = observer; }
 
 private:
-    bool before(const ResultRow& a, const ResultRow& b) const;
+    void placeWaiting(bool tellObserver) const;
 
-    std::vector<ResultRow> rows_;
+    std::vector<ResultRow> rows_;                // in arrival order
+    mutable std::vector<std::uint32_t> order_;  // indices into rows_ of the placed rows, in order
     std::int16_t sortColumn_ = SpalteModul;
     bool ascending_ = true;
     ResultListObserver* observer_ = nullptr;

@@ -60,7 +60,9 @@ protected:
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton);
     }
+    // The cells the list shows; rows added outside a run show from the next turn of the event loop.
     std::vector<QString> column(int c) {
+        QCoreApplication::processEvents();
         std::vector<QString> cells;
         auto* view = child<QTableView>("lvwErgebnis");
         for (int r = 0; r < view->model()->rowCount(); ++r) cells.push_back(view->model()->index(r, c).data().toString());

@@ -1,0 +1,49 @@
+#include "cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScanCost : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("zw-scan-cost-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        fs::create_directories(folder / "projekt");
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(ScanCost, HitsOfComponentsNamedAgainstTheirFileOrderAreSortedAtLinearCost) {
+    // a00.bas is component Z99, a99.bas is Z00: 100 components, 100,000 hits.
+    for (int file = 0; file < 100; ++file) {
+        const std::string number = (file < 10 ? "0" : "") + std::to_string(file);
+        const std::string other = (file > 89 ? "0" : "") + std::to_string(99 - file);
+        std::ofstream out(folder / "projekt" / ("a" + number + ".bas"), std::ios::binary);
+        out << "Attribute VB_Name = \"Z" << other << "\"\r\n";
+        for (int line = 0; line < 1000; ++line) out << "' ToDo: x\r\n";
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n', 28) + 1), "Modul\tProzedur\tToDo\tZeile\nZ00\tDeklaration\tx\t1\n");
+    EXPECT_TRUE(r.out.ends_with("Z99\tDeklaration\tx\t1000\n"));
+    EXPECT_NE(r.err.find("100000 ToDos in 100 Objekten gefunden."), std::string::npos) << r.err;
+    // Placing each row on arrival took over a minute.
+    EXPECT_LT(took, std::chrono::seconds(30));
+}
+
+}  // namespace
