@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +40,14 @@ protected:
         const fs::path p = folder / "projekt" / name;
         std::ofstream(p, std::ios::binary) << code;
         return p;
+    }
+    // The settings file with both options, in the store's layout.
+    void storeOptions(const std::string& word, const std::string& caseSensitive) {
+        fs::create_directories(folder / "config" / "kx-vba-zettelwart");
+        const std::string prefix = "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\";
+        std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
+            << "[HKEY_CURRENT_USER]\n" << prefix << "ToDoSuchwort=" << word << '\n'
+            << prefix << "CaseSensitiv=" << caseSensitive << '\n';
     }
     std::string registry() {
         std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
@@ -74,11 +85,7 @@ TEST_F(ScanCli, FirstUseWritesTheDefaultsAndOverridesStayOutOfTheStore) {
 }
 
 TEST_F(ScanCli, StoredOptionsAreUsed) {
-    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
-           "ToDoSuchwort=FIXME\n"
-           "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\CaseSensitiv=0\n";
+    storeOptions("FIXME", "0");
     module("a.bas", "Attribute VB_Name = \"A\"\r\n' fixme jetzt\r\n' ToDo: nicht\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
     EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
@@ -171,6 +178,44 @@ TEST_F(ScanCli, Help) {
     const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("Aufruf: zettelwart scan", 0), 0u);
+}
+
+// Nothing of the export reaches the target before all of it is written.
+TEST_F(ScanCli, AFullDiskKeepsTheOldOutputFile) {
+    storeOptions("ToDo:", "1");
+    const fs::path target = folder / "ToDos.txt";
+    const std::string old(28 * 1024, 'a');
+    std::ofstream(target, std::ios::binary) << old;
+    // A file size limit, inherited by the scanner, stands in for a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 400;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const CliResult r = runCli({"scan", "--output", target.string(), kExample});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(target.string() + ": Datenträger voll"), std::string::npos) << r.err;
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "config and ToDos.txt";
+}
+
+// A FIFO as the settings file neither blocks the scan nor empties the word.
+TEST_F(ScanCli, AnUnusableSettingsFileIsNamedAndTheDefaultsAreUsed) {
+    const fs::path settings = folder / "config" / "kx-vba-zettelwart" / "registry.ini";
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const CliResult r = runCli({"scan", kExample});
+    EXPECT_EQ(r.exitCode, 2) << "an error report makes the result incomplete";
+    EXPECT_NE(r.out.find("ToDo: Startmeldung entfernen"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Fehler beim Zugriff auf Pfad/Datei: „" + settings.string() + "“ ist keine reguläre Datei"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -94,16 +95,27 @@ void fillTree(QTreeWidgetItem* parent, const std::vector<SitemapEntry>& entries)
     }
 }
 
-QTreeWidget* sitemapTree(const QString& objectName) {
-    auto* tree = new QTreeWidget;
-    tree->setObjectName(objectName);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    // Wider entries get a scroll bar rather than being cut off.
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return tree;
-}
+// Entries wider than the pane get a scroll bar rather than being cut off;
+// the marked entry is marked across the whole pane.
+class SitemapTree final : public QTreeWidget {
+public:
+    explicit SitemapTree(const QString& objectName) {
+        setObjectName(objectName);
+        setHeaderHidden(true);
+        setColumnCount(1);
+        header()->setStretchLastSection(false);
+        connect(this, &QTreeWidget::itemExpanded, this, &SitemapTree::fitColumn);
+        connect(this, &QTreeWidget::itemCollapsed, this, &SitemapTree::fitColumn);
+    }
+
+    void fitColumn() { setColumnWidth(0, std::max(sizeHintForColumn(0), viewport()->width())); }
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Resize) fitColumn();
+        return QTreeWidget::viewportEvent(event);
+    }
+};
 
 class HelpViewer final : public QWidget {
 public:
@@ -181,6 +193,8 @@ private:
             fillTree(index_->invisibleRootItem(), sitemapOf(chm_->indexFile()));
             contents_->expandToDepth(0);
             index_->expandAll();
+            contents_->fitColumn();
+            index_->fitColumn();
             defaultTopic_ = chm_->defaultTopic();
             if (defaultTopic_.isEmpty()) defaultTopic_ = QStringLiteral("index.html");
         }
@@ -217,7 +231,7 @@ private:
     }
 
     QWidget* contentsTab() {
-        contents_ = sitemapTree(QStringLiteral("helpContents"));
+        contents_ = new SitemapTree(QStringLiteral("helpContents"));
         connect(contents_, &QTreeWidget::itemClicked, this, &HelpViewer::openItem);
         connect(contents_, &QTreeWidget::itemActivated, this, &HelpViewer::openItem);
         return contents_;
@@ -227,7 +241,7 @@ private:
         auto* tab = new QWidget;
         auto* layout = new QVBoxLayout(tab);
         indexFilter_ = labelledLine(layout, QStringLiteral("Zu suchendes Sch&lüsselwort:"), "helpIndexFilter");
-        index_ = sitemapTree(QStringLiteral("helpIndex"));
+        index_ = new SitemapTree(QStringLiteral("helpIndex"));
         index_->setRootIsDecorated(false);
         layout->addWidget(index_, 1);
         QPushButton* show = button(layout, QStringLiteral("&Anzeigen"), "helpIndexShow");
@@ -377,8 +391,8 @@ private:
 
     ChmBrowser* browser_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QTreeWidget* contents_ = nullptr;
-    QTreeWidget* index_ = nullptr;
+    SitemapTree* contents_ = nullptr;
+    SitemapTree* index_ = nullptr;
     QLineEdit* indexFilter_ = nullptr;
     QLineEdit* searchText_ = nullptr;
     QListWidget* results_ = nullptr;
