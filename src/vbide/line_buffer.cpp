@@ -58,6 +58,16 @@ std::u16string LineBuffer::line(std::int32_t number) const {
     return narrow::widen(narrowLine(number));
 }
 
+bool LineBuffer::sameLinesAs(const LineBuffer& other) const {
+    if (count() != other.count()) return false;
+    for (std::int32_t n = 1; n <= count(); ++n) {
+        const bool same = (isNarrow() && other.isNarrow()) ? narrowLine(n) == other.narrowLine(n)
+                                                           : line(n) == other.line(n);
+        if (!same) return false;
+    }
+    return true;
+}
+
 std::vector<std::u16string> LineBuffer::toLines() const {
     std::vector<std::u16string> lines;
     lines.reserve(bounds_.starts.size());

@@ -46,6 +46,8 @@ public:
         return std::u16string_view(wide_).substr(lineStart(number), lineLength(number));
     }
     std::vector<std::u16string> toLines() const;
+    // The same visible lines, whatever the text between them.
+    bool sameLinesAs(const LineBuffer& other) const;
 
 private:
     std::string narrow_;

@@ -4,6 +4,7 @@
 #include "narrow_text.h"
 #include "text_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -100,7 +101,7 @@ std::u16string nameFromFileName(const fs::path& stem) {
     return name;
 }
 
-LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, const Needle* filter) {
+LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, const std::vector<Needle>& filters) {
     try {
         std::string bytes = std::move(spareBuffer);
         readFile(file, bytes);
@@ -122,11 +123,12 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
             module.type = head->hasBase ? vbext_ComponentType::vbext_ct_Document
                                         : vbext_ComponentType::vbext_ct_ClassModule;
         }
-        if (filter) {
-            const bool candidate = source.isWide ? filter->findIn(std::u16string_view(source.wide), head->codeStart) !=
-                                                       std::u16string_view::npos
-                                                 : filter->findIn(std::string_view(source.narrow), head->codeStart) !=
-                                                       std::string_view::npos;
+        if (!filters.empty()) {
+            const bool candidate = std::any_of(filters.begin(), filters.end(), [&](const Needle& needle) {
+                return source.isWide
+                           ? needle.findIn(std::u16string_view(source.wide), head->codeStart) != std::u16string_view::npos
+                           : needle.findIn(std::string_view(source.narrow), head->codeStart) != std::string_view::npos;
+            });
             if (!candidate) {
                 if (!source.isWide) giveBack(std::move(source.narrow));
                 return module;

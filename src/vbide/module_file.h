@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vbide {
 
@@ -25,9 +26,10 @@ struct LoadedModule {
 std::u16string reasonForErrno(int code);
 
 // Reads the file (never blocking on a FIFO or device: anything but a
-// regular file is refused). With `filter`, a module whose text cannot hold
-// the needle comes back without code. Raises LoadError naming the file.
-LoadedModule loadModuleFileParts(const std::filesystem::path& file, ModuleFileKind kind, const Needle* filter);
+// regular file is refused). With filters, a module whose text can hold none
+// of the needles comes back without code. Raises LoadError naming the file.
+LoadedModule loadModuleFileParts(const std::filesystem::path& file, ModuleFileKind kind,
+                                 const std::vector<Needle>& filters);
 
 // A component name from a file name: its UTF-8, or, for bytes that are no
 // UTF-8, their Windows-1252 characters, so distinct names stay distinct.

@@ -196,7 +196,7 @@ struct ProjectStream::State {
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(file.path);
             } else {
-                slot.module = loadModuleFileParts(file.path, file.kind, options.filter ? &*options.filter : nullptr);
+                slot.module = loadModuleFileParts(file.path, file.kind, options.filters);
             }
         } catch (...) {
             slot.failure = std::current_exception();

@@ -12,15 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace vbide {
 
 struct StreamOptions {
-    // With a filter, a project holds only the components whose text can
-    // hold this needle (a scan has no use for the others).
-    std::optional<Needle> filter;
+    // With filters, a project holds only the components whose text can
+    // hold one of these needles (a scan has no use for the others).
+    std::vector<Needle> filters;
     // Paths inside project folders (files and folders) to leave out.
     std::function<bool(const std::filesystem::path& pathInFolder)> excluded;
     // 0: as many as the process may run on.

@@ -284,7 +284,7 @@ TEST_F(HelpViewerTest, TheSearchFindsPagesByTheWordsOnThem) {
     for (const Case& c : {Case{"überlauf", {"KX VBA-Zettelwart"}, "1 Thema gefunden."},
                           Case{"Windows-1252", {"Das Exportformat"}, "1 Thema gefunden."},
                           Case{"Fortschrittsbalken", {window}, "1 Thema gefunden."},
-                          Case{"Suchwort Doppelpunkt", {"Die Optionen"}, "1 Thema gefunden."},
+                          Case{"suchwort ÜBERNEHMEN", {"Die Optionen"}, "1 Thema gefunden."},
                           Case{"Refresh", {"KX VBA-Zettelwart", window, "Die Optionen"}, "3 Themen gefunden."},
                           Case{"Fortschritt", {window}, "1 Thema gefunden."},
                           Case{"Komponente*", {window, "Das Exportformat"}, "2 Themen gefunden."},

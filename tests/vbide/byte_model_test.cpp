@@ -80,7 +80,7 @@ TEST_P(ByteModel, LinesAndMatchesAsTheEditorShowsThem) {
 
     // The scan's filter keeps every module the search finds something in.
     vbide::StreamOptions options;
-    options.filter.emplace(c.target, c.matchCase);
+    options.filters.emplace_back(c.target, c.matchCase);
     const auto filtered = vbide::ProjectStream({file}, std::move(options)).next();
     if (found) {
         EXPECT_EQ(filtered->components().size(), 1u) << c.what;
