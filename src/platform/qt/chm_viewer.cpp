@@ -166,9 +166,10 @@ public:
     }
 
     // A call for another file replaces the one shown; the same file keeps
-    // its history, so Back leads to where the reader was.
+    // its history, so Back leads to where the reader was. A file that could
+    // not be read is tried again.
     void open(const QString& file) {
-        if (!loaded_ || file != file_) load(file);
+        if (!loaded_ || file != file_ || !chm_) load(file);
         showDefaultTopic();
         bringToFront();
     }
