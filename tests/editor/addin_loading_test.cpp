@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace {
@@ -127,6 +128,22 @@ TEST_F(AddInLoadingTest, LoadBehaviour0StaysDisconnectedAtStartUp) {
     editor->connectStartupAddIns();
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_FALSE(editor->addIns().isConnected(kFakeAddIn));
+}
+
+// A FIFO in the registry's place is opened without blocking: the editor
+// starts with no add-ins instead of freezing before its window appears.
+TEST_F(AddInLoadingTest, AFifoAsTheRegistryDoesNotStopTheEditor) {
+    editor.reset();
+    const fs::path path(platform::RegistryFile::defaultPath());
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    editor = std::make_unique<editor::EditorWindow>(registry());
+    editor->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->connectStartupAddIns();
+    EXPECT_TRUE(editor->addIns().registrations().empty());
+    EXPECT_TRUE(fake.messages.empty());
+    fs::remove(path);
 }
 
 TEST_F(AddInLoadingTest, ManagerFromTheAddInsMenuConnectsDisconnectsAndSetsTheLoadBehaviour) {
