@@ -82,7 +82,7 @@ void ReplacementFile::flush() {
 void ReplacementFile::commit() {
     if (fd_ < 0) vb::raise(vb::err::DateinameFalsch);
     flush();
-    if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno, true);
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(errno, true);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) fail(errno, true);

@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "scan_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,44 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExample = std::string(ZW_SOURCE_DIR) + "/examples/Beispielprojekt";
+const std::string kTsvHeader = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
 
-class ScanCli : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zw-scan-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "config");
-        savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-        fs::remove_all(folder);
-    }
-    fs::path module(const std::string& name, const std::string& code) {
-        fs::create_directories(folder / "projekt");
-        const fs::path p = folder / "projekt" / name;
-        std::ofstream(p, std::ios::binary) << code;
-        return p;
-    }
-    // The settings file with both options, in the store's layout.
-    void storeOptions(const std::string& word, const std::string& caseSensitive) {
-        fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-        const std::string prefix = "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\";
-        std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-            << "[HKEY_CURRENT_USER]\n" << prefix << "ToDoSuchwort=" << word << '\n'
-            << prefix << "CaseSensitiv=" << caseSensitive << '\n';
-    }
-    std::string registry() {
-        std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder;
-    std::string savedConfig;
-};
 
 TEST_F(ScanCli, ExampleProjectInExportLayoutWithSummaryOnStderr) {
     const CliResult r = runCli({"scan", kExample});
@@ -88,7 +53,8 @@ TEST_F(ScanCli, StoredOptionsAreUsed) {
     storeOptions("FIXME", "0");
     module("a.bas", "Attribute VB_Name = \"A\"\r\n' fixme jetzt\r\n' ToDo: nicht\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
-    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
+    EXPECT_EQ(r.out, kTsvHeader + "A\tDeklaration\tjetzt\t1\t" + (folder / "projekt" / "a.bas").string() + "\t2\t3\tFIXME\n")
+        << r.err;
 }
 
 TEST_F(ScanCli, AnErrorReportMakesTheResultIncomplete) {
@@ -110,12 +76,13 @@ TEST_F(ScanCli, JsonAndTsvFormats) {
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
     ASSERT_EQ(rows.size(), 1) << json.out;
     const QJsonObject hit = rows[0].toObject();
-    EXPECT_EQ(hit.keys(), (QStringList{"modul", "prozedur", "todo", "zeile"}));
+    EXPECT_EQ(hit.keys(), (QStringList{"datei", "dateizeile", "marker", "modul", "prozedur", "spalte", "todo", "zeile"}));
     EXPECT_EQ(hit["todo"].toString(), QString::fromUtf8("\"zitiert\"\ttab \\ ende"));
     EXPECT_TRUE(hit["zeile"].isDouble());
     EXPECT_EQ(hit["zeile"].toInt(), 2);
     const CliResult tsv = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
-    EXPECT_EQ(tsv.out, "Modul\tProzedur\tToDo\tZeile\nA\tS\t\"zitiert\"\\ttab \\\\ ende\t2\n");
+    EXPECT_EQ(tsv.out, kTsvHeader + "A\tS\t\"zitiert\"\\ttab \\\\ ende\t2\t" + (folder / "projekt" / "a.bas").string() +
+                           "\t3\t3\tToDo:\n");
 }
 
 TEST_F(ScanCli, OutputFileIsTheExportFile) {
@@ -140,7 +107,10 @@ TEST_F(ScanCli, SortByLineTextDescending) {
                         std::string(90, '\n') + "' ToDo: hundert\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", "--sort", "zeile", "--descending",
                                 (folder / "projekt").string()});
-    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tneun\t9\nA\tDeklaration\thundert\t100\n") << r.err;
+    const std::string file = (folder / "projekt" / "a.bas").string();
+    EXPECT_EQ(r.out, kTsvHeader + "A\tDeklaration\tneun\t9\t" + file + "\t10\t3\tToDo:\nA\tDeklaration\thundert\t100\t" +
+                         file + "\t101\t3\tToDo:\n")
+        << r.err;
 }
 
 TEST_F(ScanCli, ExitCodes) {

@@ -22,6 +22,7 @@ inline constexpr std::array<std::u16string_view, 4> kSpaltenköpfe{u"Modul", u"P
 
 struct ResultRow {
     std::array<std::u16string, 4> cells;  // Modul, Prozedur, ToDo, Zeile (decimal text)
+    std::uint32_t tag = 0;                // the caller's own number for the row; the list only carries it
 };
 
 // Told about every change of the placed rows, before and after it.
