@@ -328,6 +328,11 @@ TEST_F(HelpViewerTest, AMissingOrBrokenFileIsShownByTheViewerOnly) {
         EXPECT_EQ(viewerCount(), 1);
     }
     EXPECT_EQ(shown(open()), QStringLiteral("/index.html"));
+    // A file that appears after a failed call is shown by the next one.
+    const QString late = dir.filePath(QStringLiteral("spaeter.chm"));
+    open(late);
+    ASSERT_TRUE(QFile::copy(helpFile(), late));
+    EXPECT_EQ(shown(open(late)), QStringLiteral("/index.html"));
     EXPECT_TRUE(fake.messages.empty());
 }
 

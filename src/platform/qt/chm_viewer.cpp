@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,7 +23,6 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -166,9 +166,10 @@ public:
     }
 
     // A call for another file replaces the one shown; the same file keeps
-    // its history, so Back leads to where the reader was.
+    // its history, so Back leads to where the reader was. A file that could
+    // not be read is tried again.
     void open(const QString& file) {
-        if (!loaded_ || file != file_) load(file);
+        if (!loaded_ || file != file_ || !chm_) load(file);
         showDefaultTopic();
         bringToFront();
     }
@@ -382,11 +383,23 @@ private:
         const QSize wanted = QSize(880, 620).boundedTo(area.size() * 9 / 10);
         resize(wanted);
         move(area.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
-        // Once the frame is known, the whole frame is centred.
-        QTimer::singleShot(0, this, [this, area] {
+        centre_ = area.center();
+        awaitingFrame_ = true;
+    }
+
+    // The window system adds the frame after the window is shown, and may
+    // report its size later still: the whole frame is centred once, when
+    // it is first known, so later moves and resizes stay the user's.
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (awaitingFrame_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
             const QRect frame = frameGeometry();
-            if (frame.size() != size()) move(pos() + area.center() - frame.center());
-        });
+            if (frame.size() != size()) {
+                awaitingFrame_ = false;
+                move(pos() + centre_ - frame.center());
+            }
+        }
+        return QWidget::event(event);
     }
 
     ChmBrowser* browser_ = nullptr;
@@ -407,6 +420,8 @@ private:
     std::unique_ptr<HelpSearch> search_;
     bool loaded_ = false;
     bool placed_ = false;
+    bool awaitingFrame_ = false;
+    QPoint centre_;
 };
 
 QPointer<HelpViewer>& theViewer() {
