@@ -10,6 +10,7 @@
 #include "output_formats.h"
 #include "path_pattern.h"
 #include "project_loader.h"
+#include "project_stream.h"
 #include "run_summary.h"
 #include "text_codec.h"
 #include "vb_error.h"
@@ -115,9 +116,15 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
 
     bool allRead = true;
     const platform::LocalSeconds start = platform::current().now();
-    for (const std::string& path : options.projects) {
+    // Paths stay the bytes they were given; a module that cannot hold a
+    // marker is never built.
+    vbide::StreamOptions streamOptions;
+    for (const auto& marker : result.markers) streamOptions.filters.emplace_back(marker, Suchoptionen.CaseSensitiv);
+    streamOptions.excluded = excluded;
+    vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
+    for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            const auto project = vbide::loadProject(text::textPath(text::fromUtf8(path)), excluded);
+            const auto project = projects.next();
             scanProject(*project, *document, result, filter);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';

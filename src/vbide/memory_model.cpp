@@ -67,6 +67,7 @@ std::u16string MemoryCodeModule::Lines(std::int32_t startLine, std::int32_t coun
     if (count == 0) return {};
     requireLine(startLine, 1, lines_.count());
     const std::int32_t last = std::min(lines_.count(), startLine + (count - 1));
+    if (last == startLine) return lines_.line(startLine);
     std::u16string result;
     for (std::int32_t n = startLine; n <= last; ++n) {
         if (n > startLine) result += u"\r\n";
@@ -79,9 +80,8 @@ bool MemoryCodeModule::Find(std::u16string_view target, std::int32_t& startLine,
                             std::int32_t& endLine, std::int32_t& endColumn, bool wholeWord, bool matchCase,
                             bool patternSearch) {
     if (patternSearch) vb::raise(vb::err::NichtUnterstützt);
-    if (!matchCase && !folded_) folded_ = foldText(lines_.text());
-    const auto match = findText(lines_, folded_ ? &*folded_ : nullptr, target,
-                                FindRange{startLine, startColumn, endLine, endColumn}, wholeWord, matchCase);
+    const auto match = findText(lines_, needleFor(target, matchCase),
+                                FindRange{startLine, startColumn, endLine, endColumn}, wholeWord);
     if (!match) return false;
     startLine = match->line;
     startColumn = match->column;
@@ -114,15 +114,13 @@ std::shared_ptr<MemoryVBE> MemoryCodeModule::vbe() const {
 void MemoryCodeModule::replaceBuffer(std::vector<std::u16string> lines) {
     lines_ = LineBuffer(lines);
     procedures_.reset();
-    folded_.reset();
     if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
 }
 
 bool MemoryCodeModule::takeLinesOf(MemoryCodeModule& fresh) {
-    if (fresh.lines_.count() == lines_.count() && fresh.lines_.text() == lines_.text()) return false;
+    if (fresh.lines_.sameLinesAs(lines_)) return false;
     lines_ = std::move(fresh.lines_);
     procedures_ = std::move(fresh.procedures_);
-    folded_.reset();
     if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
     return true;
 }

@@ -80,8 +80,7 @@ private:
 
     std::weak_ptr<MemoryVBComponent> parent_;
     LineBuffer lines_;
-    std::optional<ProcedureMap> procedures_;
-    std::optional<std::u16string> folded_;
+    std::optional<ProcedureMap> procedures_;  // worked out at the first ProcOfLine
     std::shared_ptr<MemoryCodePane> pane_;
 };
 

@@ -144,6 +144,14 @@ TEST_F(ScanCli, BadProjectDoesNotStopTheOthers) {
     EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos);
 }
 
+TEST_F(ScanCli, PathsThatAreNoUtf8AreReadAsGiven) {
+    const fs::path file = module("einzeln\xe9.bas", "Attribute VB_Name = \"E\"\r\n' ToDo: gefunden\r\n");
+    const CliResult r = runCli({"scan", "--format", "tsv", file.string(), (folder / "fehlt\xe9").string()});
+    EXPECT_NE(r.out.find("\nE\tDeklaration\tgefunden\t1\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find((folder / "fehlt").string() + "\xEF\xBF\xBD: Datei oder Ordner nicht gefunden"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(ScanCli, Help) {
     const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.exitCode, 0);

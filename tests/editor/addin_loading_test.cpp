@@ -325,6 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Der Menüeintrag „Fake-Add-In“ ist gescheitert: Fehler 51, Interner Fehler"},
         FaultyCase{"DocumentWindow", u"ZwFake.FensterWirft", [](editor::EditorWindow&) {},
                    u"Das Dokument „ZwFake.DokumentWirft“ liefert kein Fenster: Fehler 51, Interner Fehler"},
+        FaultyCase{"EventInItsWindow", u"ZwFake.WirftImEreignis",
+                   [](editor::EditorWindow& window) {
+                       auto* widget = window.findChild<QWidget*>("fakeDocumentWidget");
+                       ASSERT_NE(widget, nullptr);
+                       QTest::mouseClick(widget, Qt::LeftButton);
+                   },
+                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler"},
         FaultyCase{"DisconnectionAtShutDown", u"ZwFake.WirftBeimTrennen",
                    [](editor::EditorWindow& window) {
                        window.close();

@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +125,20 @@ TEST_F(PosixFiles, OnARealFullDiskTheOldFileStays) {
     }
     expectAFullDiskToKeepTheOldFile(files, folder, [] {});
     ::umount(folder.c_str());
+}
+
+TEST_F(PosixFiles, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path target = folder / "ToDos.txt";
+    std::ofstream(target) << "alt";
+    fs::permissions(target, fs::perms::owner_read);
+    try {
+        files.createTextFile(u(target));
+        ADD_FAILURE() << "created";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 70);
+    }
+    EXPECT_EQ(readAll(target), "alt");
 }
 
 TEST_F(PosixFiles, AWriterDroppedBeforeCloseChangesNothing) {

@@ -41,15 +41,20 @@ protected:
     QToolButton* buttonWidget(int index) {
         return qobject_cast<QToolButton*>(toolbar()->widgetForAction(document->button(index)));
     }
-    QImage withCaption(int index, const QString& caption) {
+    // The button as drawn with another caption or icon for a moment.
+    QImage drawnWith(int index, const QString& caption, const QIcon* icon = nullptr) {
         QAction* action = document->button(index);
-        const QString kept = action->iconText();
+        const QString keptCaption = action->iconText();
+        const QIcon keptIcon = action->icon();
         action->setIconText(caption);
+        if (icon != nullptr) action->setIcon(*icon);
         QToolButton* widget = buttonWidget(index);
         const QImage image = drawn::grab(*document, QRect(widget->mapTo(document.get(), QPoint()), widget->size()));
-        action->setIconText(kept);
+        action->setIconText(keptCaption);
+        action->setIcon(keptIcon);
         return image;
     }
+    QImage withCaption(int index, const QString& caption) { return drawnWith(index, caption); }
     bool extensionShown() {
         auto* extension = toolbar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         return extension != nullptr && extension->isVisible();
@@ -74,6 +79,16 @@ TEST_F(Toolbar, EveryButtonIs1005By570TwipsWithItsWholeCaptionAndTheAccessKeyUnd
         EXPECT_NEAR(box.height(), expected.height(), 1) << name;
         EXPECT_NEAR(box.width(), expected.width(), 1) << name;
         EXPECT_GE(box.top(), 18) << name;  // under the 16-pixel icon
+
+        QPixmap nothing(16, 16);
+        nothing.fill(Qt::transparent);
+        const QIcon noPicture(nothing);
+        const QRect icon = drawn::box(drawn::changed(withCaption(index, caption), drawnWith(index, caption, &noPicture)));
+        EXPECT_GE(icon.top(), 1) << name;
+        EXPECT_LT(icon.bottom(), box.top()) << name;
+        EXPECT_GE(icon.width(), 12) << name;
+        EXPECT_LE(icon.width(), 16) << name;
+        EXPECT_LE(icon.height(), 16) << name;
 
         // Under the access key's letter the caption has one row more than the
         // same caption without an access key: the underline, about as wide as the letter.
