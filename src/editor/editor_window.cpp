@@ -67,6 +67,8 @@ EditorWindow::EditorWindow(platform::RegistryFile registry, QWidget* parent)
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("codeWindows"));
     setCentralWidget(mdi_);
+    // Code windows shrink with the area (a tool window docks, the editor gets smaller).
+    mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &EditorWindow::subWindowActivated);
 
     model_ = new ProjectTreeModel(vbe_, this);
@@ -256,7 +258,19 @@ QMdiSubWindow* EditorWindow::openSubWindow(const std::shared_ptr<vbide::MemoryCo
     return window;
 }
 
+void EditorWindow::fitIntoArea(QMdiSubWindow& window) const {
+    const QRect area = mdi_->viewport()->rect();
+    if (window.isMaximized() || window.isMinimized() || area.contains(window.geometry())) return;
+    // What sticks out is cut off; a window left with little inside takes the whole area.
+    QRect fitted = window.geometry().intersected(area);
+    if (fitted.width() < area.width() / 4 || fitted.height() < area.height() / 4) fitted = area;
+    window.setGeometry(fitted);
+}
+
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* window : mdi_->subWindowList()) fitIntoArea(*window);
+    }
     // A code window closed (hidden on its own, not with the editor) stops being the active pane.
     auto* window = qobject_cast<QMdiSubWindow*>(watched);
     if (event->type() == QEvent::Hide && window != nullptr && window->isHidden() && !shutDown_) {
@@ -288,9 +302,7 @@ void EditorWindow::codePaneShown(vbide::CodePane& pane) {
     if (!module) return;
     QMdiSubWindow* window = subWindowOf(module.get());
     if (window == nullptr) window = openSubWindow(module);
-    // One that sticks out of the area (it shrank since) takes the whole area again.
-    const QRect area = mdi_->viewport()->rect();
-    if (!window->isMaximized() && !window->isMinimized() && !area.contains(window->geometry())) window->setGeometry(area);
+    fitIntoArea(*window);
     window->show();
     window->raise();
     mdi_->setActiveSubWindow(window);

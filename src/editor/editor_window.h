@@ -87,6 +87,8 @@ private:
     void subWindowActivated(QMdiSubWindow* window);
     QMdiSubWindow* subWindowOf(const vbide::MemoryCodeModule* module) const;
     QMdiSubWindow* openSubWindow(const std::shared_ptr<vbide::MemoryCodeModule>& module);
+    // A code window that sticks out of the area is brought back inside.
+    void fitIntoArea(QMdiSubWindow& window) const;
     void closeOrphanedPanes();
     void savePlacement(const ToolWindowDock& dock);
     void shutDown();

@@ -337,14 +337,38 @@ TEST_P(CodeWindowPlacementTest, CodeWindowsOpenInsideTheAreaAndAJumpShowsItsLine
     }
 }
 
-TEST_P(CodeWindowPlacementTest, AJumpAfterTheAreaShrankFitsTheWindowBackIn) {
+TEST_P(CodeWindowPlacementTest, AJumpBringsAWindowMovedMostlyOutOfTheAreaBackIn) {
+    editor->resize(GetParam());
+    QApplication::processEvents();
     auto project = addProject({{u"Eins", numbered(2000)}});
     const auto module = project->components().front()->memoryModule();
     jump(module, 10);
-    editor->resize(GetParam() / 2);
-    QApplication::processEvents();
+    const QRect area = editor->codeWindows()->viewport()->rect();
+    editor->codeWindows()->activeSubWindow()->move(area.width() * 7 / 8, area.height() * 7 / 8);
     jump(module, 1230);
     expectShownInside(module, 1230);
+}
+
+TEST_P(CodeWindowPlacementTest, CodeWindowsShrinkWithTheAreaAndKeepTheirPlaceInIt) {
+    editor->resize(GetParam());
+    QApplication::processEvents();
+    auto project = addProject({{u"Eins", numbered(50)}, {u"Zwei", numbered(50)}});
+    const auto eins = project->components()[0]->memoryModule();
+    const auto zwei = project->components()[1]->memoryModule();
+    jump(eins, 1);
+    jump(zwei, 1);
+    QMdiSubWindow* left = editor->codeWindows()->subWindowList()[0];
+    const QRect area = editor->codeWindows()->viewport()->rect();
+    left->setGeometry(0, 0, area.width() / 2, area.height());
+
+    editor->resize(GetParam() * 3 / 4);
+    QApplication::processEvents();
+    const QRect smaller = editor->codeWindows()->viewport()->rect();
+    ASSERT_LT(smaller.height(), area.height());
+    for (QMdiSubWindow* window : editor->codeWindows()->subWindowList()) {
+        EXPECT_TRUE(smaller.contains(window->geometry())) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(left->geometry(), QRect(0, 0, area.width() / 2, smaller.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorSizes, CodeWindowPlacementTest, testing::Values(QSize(1000, 700), QSize(640, 420)),
