@@ -1,5 +1,5 @@
-# Sourced by the benchmark scripts: runs two commands in turn (A B A B ...)
-# and prints the medians and the median of the pair-by-pair ratios.
+# Sourced by the benchmark scripts: runs two commands in pairs (A B, B A, ...)
+# and gives the medians and the median of the pair-by-pair ratios.
 #
 #   paired_runs RUNS NAME_A NAME_B
 #
@@ -27,8 +27,8 @@ paired_runs() {
     "$a" > /dev/null 2>&1 || true  # warm the file cache and the settings
     "$b" > /dev/null 2>&1 || true
     for ((i = 0; i < runs; i++)); do
-        ta=$(paired_time_us "$a")
-        tb=$(paired_time_us "$b")
+        if ((i % 2 == 0)); then ta=$(paired_time_us "$a"); tb=$(paired_time_us "$b")
+        else tb=$(paired_time_us "$b"); ta=$(paired_time_us "$a"); fi
         as+=("$ta")
         bs+=("$tb")
         ratios+=("$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.6f", a / b }')")
