@@ -2,6 +2,8 @@
 
 #include "text_codec.h"
 
+#include <algorithm>
+
 namespace cli {
 
 const char* const kHelpText =
@@ -16,23 +18,35 @@ const char* const kHelpText =
     "(beim ersten Aufruf mit \"ToDo:\" und \"beachten\" angelegt).\n"
     "\n"
     "Optionen:\n"
-    "  --word TEXT          anderes Suchwort, nur für diesen Lauf\n"
+    "  --word TEXT          anderes Suchwort, nur für diesen Lauf; mehrmals angeben\n"
+    "                       für mehrere Suchwörter (--word ToDo: --word FIXME)\n"
     "  --ignore-case        Groß-/Kleinschreibung nicht beachten (nur dieser Lauf)\n"
     "  --case-sensitive     Groß-/Kleinschreibung beachten (nur dieser Lauf)\n"
-    "  --format FORMAT      text (Standard), json oder tsv\n"
+    "  --format FORMAT      text (Standard), json, tsv, grep (DATEI:ZEILE:SPALTE: Text),\n"
+    "                       sarif (SARIF 2.1.0) oder github (Anmerkungen in GitHub Actions)\n"
     "  --output DATEI       schreibt die Exportdatei (Windows-1252, CR LF) statt\n"
     "                       der Ausgabe auf stdout\n"
     "  --sort SPALTE        modul (Standard), prozedur, todo oder zeile; verglichen\n"
     "                       wird der Text der Spalte\n"
     "  --descending         absteigend sortieren\n"
-    "  --fail-on-todos      Rückgabewert 1, wenn ToDos gefunden wurden\n"
+    "  --exclude MUSTER     Moduldateien auslassen, deren Pfad im Projektordner zum\n"
+    "                       Muster passt (* ? [...] innerhalb eines Ordners, ** über\n"
+    "                       Ordner hinweg; passt es zu einem Ordner, fällt alles darin\n"
+    "                       weg); mehrmals angeben für mehrere Muster\n"
+    "  --write-baseline DATEI  speichert die gefundenen ToDos als Baseline\n"
+    "  --baseline DATEI     lässt ToDos aus, die schon in der Baseline stehen\n"
+    "                       (verglichen werden Modul, Suchwort und Text, nicht die\n"
+    "                       Zeile; doppelte zählen einzeln)\n"
+    "  --fail-on-todos      Rückgabewert 1, wenn ToDos gefunden wurden (mit\n"
+    "                       --baseline: nur neue)\n"
     "  -h, --help           diese Hilfe\n"
     "  --version            Versionsnummer\n"
     "\n"
     "Zusammenfassung und Dauer stehen auf stderr.\n"
     "Rückgabewerte: 0 gelaufen, 1 ToDos gefunden (mit --fail-on-todos),\n"
-    "2 falscher Aufruf, ein Projekt war nicht lesbar oder eine Fehlermeldung\n"
-    "wurde ausgegeben (das Ergebnis ist dann unvollständig).\n";
+    "2 falscher Aufruf, ein Projekt oder die Baseline war nicht lesbar, ein leeres\n"
+    "Suchwort, oder eine Fehlermeldung wurde ausgegeben (das Ergebnis ist dann\n"
+    "unvollständig).\n";
 
 namespace {
 
@@ -53,7 +67,10 @@ OutputFormat formatOf(const std::string& name) {
     if (name == "text") return OutputFormat::Text;
     if (name == "json") return OutputFormat::Json;
     if (name == "tsv") return OutputFormat::Tsv;
-    throw UsageError{"unbekanntes Format: \"" + name + "\" (text, json oder tsv)"};
+    if (name == "grep") return OutputFormat::Grep;
+    if (name == "sarif") return OutputFormat::Sarif;
+    if (name == "github") return OutputFormat::Github;
+    throw UsageError{"unbekanntes Format: \"" + name + "\" (text, json, tsv, grep, sarif oder github)"};
 }
 
 }  // namespace
@@ -81,7 +98,11 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
             command.kind = Command::Kind::Help;
             return command;
         } else if (a == "--word") {
-            scan.word = text::fromUtf8(valueOf(arguments, i, a));
+            std::u16string word = text::fromUtf8(valueOf(arguments, i, a));
+            if (word.empty()) throw UsageError{"leeres Suchwort für --word: eine Suche nach nichts findet nichts"};
+            if (std::find(scan.words.begin(), scan.words.end(), word) == scan.words.end()) {
+                scan.words.push_back(std::move(word));
+            }
         } else if (a == "--ignore-case") {
             scan.caseSensitive = false;
         } else if (a == "--case-sensitive") {
@@ -94,6 +115,12 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
             scan.sortColumn = columnOf(valueOf(arguments, i, a));
         } else if (a == "--descending") {
             scan.descending = true;
+        } else if (a == "--exclude") {
+            scan.excludes.push_back(valueOf(arguments, i, a));
+        } else if (a == "--baseline") {
+            scan.baseline = valueOf(arguments, i, a);
+        } else if (a == "--write-baseline") {
+            scan.writeBaseline = valueOf(arguments, i, a);
         } else if (a == "--fail-on-todos") {
             scan.failOnTodos = true;
         } else {

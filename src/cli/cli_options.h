@@ -8,17 +8,21 @@
 
 namespace cli {
 
-enum class OutputFormat { Text, Json, Tsv };
+enum class OutputFormat { Text, Json, Tsv, Grep, Sarif, Github };
 
 struct ScanOptions {
     std::vector<std::string> projects;
-    std::optional<std::u16string> word;
+    std::vector<std::u16string> words;  // empty: the stored word
     std::optional<bool> caseSensitive;
     OutputFormat format = OutputFormat::Text;
     std::optional<std::string> outputFile;
     std::int16_t sortColumn = 0;
     bool descending = false;
     bool failOnTodos = false;
+    std::vector<std::string> excludes;  // glob patterns for paths inside a project folder
+    std::optional<std::string> baseline;
+    std::optional<std::string> writeBaseline;
+    std::string settingsFile;  // where the stored options live, for messages
 };
 
 struct Command {

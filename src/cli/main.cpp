@@ -2,6 +2,7 @@
 #include "headless_platform.h"
 #include "ini_settings_store.h"
 #include "scan_command.h"
+#include "text_codec.h"
 
 #include <iostream>
 
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
     case cli::Command::Kind::Version: std::cout << "zettelwart " ZW_VERSION "\n"; return 0;
     case cli::Command::Kind::Scan: break;
     }
-    platform::IniSettingsStore settings{platform::RegistryFile(platform::RegistryFile::defaultPath())};
+    const auto settingsPath = platform::RegistryFile::defaultPath();
+    command.scan.settingsFile = text::toUtf8(settingsPath);
+    platform::IniSettingsStore settings{platform::RegistryFile(settingsPath)};
     platform::HeadlessPlatform headless(settings, std::cerr);
     platform::PlatformScope scope(headless);
     return cli::runScan(command.scan, std::cout, std::cerr, [&] { return headless.messagesShown(); });

@@ -8,9 +8,9 @@ namespace cli {
 
 namespace {
 
-std::string asText(const results::ResultList& list) {
+std::string asText(const ScanResult& result) {
     std::string out;
-    for (const auto& row : list.rows()) {
+    for (const auto& row : result.list.rows()) {
         for (const auto& line : results::exportBlock(row)) {
             out += text::toUtf8(line);
             out += '\n';
@@ -20,11 +20,13 @@ std::string asText(const results::ResultList& list) {
 }
 
 // An array of objects, four spaces of indent per level, keys in this order.
-std::string asJson(const results::ResultList& list) {
-    if (list.empty()) return "[\n]\n";
+std::string asJson(const ScanResult& result) {
+    if (result.list.empty()) return "[\n]\n";
     std::string out = "[\n";
     bool first = true;
-    for (const auto& row : list.rows()) {
+    for (const auto& row : result.list.rows()) {
+        const HitLocation& location = result.locationOf(row);
+        const SourceFile& source = result.sourceOf(location);
         out += first ? "    {\n" : ",\n    {\n";
         first = false;
         out += "        \"modul\": ";
@@ -35,6 +37,14 @@ std::string asJson(const results::ResultList& list) {
         appendJsonString(out, row.cells[results::SpalteToDo]);
         out += ",\n        \"zeile\": ";
         out += text::toUtf8(row.cells[results::SpalteZeile]);
+        out += ",\n        \"datei\": ";
+        appendJsonString(out, source.path);
+        out += ",\n        \"dateizeile\": ";
+        out += source.document ? "null" : std::to_string(location.fileLine);
+        out += ",\n        \"spalte\": ";
+        out += std::to_string(location.column);
+        out += ",\n        \"marker\": ";
+        appendJsonString(out, result.markers.at(location.marker));
         out += "\n    }";
     }
     out += "\n]\n";
@@ -56,13 +66,22 @@ std::string tsvField(const std::u16string& cell) {
     return out;
 }
 
-std::string asTsv(const results::ResultList& list) {
-    std::string out = "Modul\tProzedur\tToDo\tZeile\n";
-    for (const auto& row : list.rows()) {
-        for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            if (i > 0) out += '\t';
-            out += tsvField(row.cells[i]);
+std::string asTsv(const ScanResult& result) {
+    std::string out = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+    for (const auto& row : result.list.rows()) {
+        for (const auto& cell : row.cells) {
+            out += tsvField(cell);
+            out += '\t';
         }
+        const HitLocation& location = result.locationOf(row);
+        const SourceFile& source = result.sourceOf(location);
+        out += tsvField(source.path);
+        out += '\t';
+        if (!source.document) out += std::to_string(location.fileLine);
+        out += '\t';
+        out += std::to_string(location.column);
+        out += '\t';
+        out += tsvField(result.markers.at(location.marker));
         out += '\n';
     }
     return out;
@@ -70,11 +89,14 @@ std::string asTsv(const results::ResultList& list) {
 
 }  // namespace
 
-std::string formatRows(const results::ResultList& list, OutputFormat format) {
+std::string formatHits(const ScanResult& result, OutputFormat format) {
     switch (format) {
-    case OutputFormat::Text: return asText(list);
-    case OutputFormat::Json: return asJson(list);
-    case OutputFormat::Tsv: return asTsv(list);
+    case OutputFormat::Text: return asText(result);
+    case OutputFormat::Json: return asJson(result);
+    case OutputFormat::Tsv: return asTsv(result);
+    case OutputFormat::Grep: return asGrepLines(result);
+    case OutputFormat::Sarif: return asSarif(result);
+    case OutputFormat::Github: return asGithubCommands(result);
     }
     return {};
 }

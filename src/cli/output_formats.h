@@ -1,13 +1,20 @@
 #pragma once
-// The rows as the terminal gets them: the export layout, JSON or TSV, in UTF-8.
+// The rows as the terminal gets them, in UTF-8: the export layout, JSON,
+// TSV, compiler-style lines, SARIF or GitHub workflow commands.
 
 #include "cli_options.h"
-#include "result_list.h"
+#include "scan_result.h"
 
 #include <string>
 
 namespace cli {
 
-std::string formatRows(const results::ResultList& list, OutputFormat format);
+std::string formatHits(const ScanResult& result, OutputFormat format);
+
+// One line per hit for editors and CI (line_formats.cpp).
+std::string asGrepLines(const ScanResult& result);
+std::string asGithubCommands(const ScanResult& result);
+// A SARIF 2.1.0 log (sarif_format.cpp).
+std::string asSarif(const ScanResult& result);
 
 }  // namespace cli

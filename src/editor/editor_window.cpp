@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "project_loader.h"
 #include "project_tree_model.h"
+#include "project_watcher.h"
 #include "text_codec.h"
 #include "tool_window_dock.h"
 
@@ -57,9 +58,17 @@ EditorWindow::EditorWindow(platform::RegistryFile registry, QWidget* parent)
         }
     });
 
+    watcher_ = new ProjectWatcher(
+        [this](const std::shared_ptr<vbide::MemoryVBProject>& project) {
+            if (!shutDown_) reloadProject(project);
+        },
+        this);
+
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("codeWindows"));
     setCentralWidget(mdi_);
+    // Code windows shrink with the area (a tool window docks, the editor gets smaller).
+    mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &EditorWindow::subWindowActivated);
 
     model_ = new ProjectTreeModel(vbe_, this);
@@ -95,6 +104,11 @@ void EditorWindow::buildMenus() {
     QAction* open = file->addAction(QStringLiteral("Ö&ffnen…"), this, &EditorWindow::openFileChosen);
     open->setShortcut(QKeySequence::Open);
     file->addAction(QStringLiteral("&Ordner öffnen…"), this, &EditorWindow::openFolderChosen);
+    reloadAction_ = file->addAction(QStringLiteral("Neu &laden"), this, [this] {
+        if (auto active = std::dynamic_pointer_cast<vbide::MemoryVBProject>(vbe_->ActiveVBProject())) {
+            reloadProject(active);
+        }
+    });
     file->addSeparator();
     closeProjectAction_ = file->addAction(QStringLiteral("Projekt &schließen"), this, &EditorWindow::closeActiveProject);
     file->addSeparator();
@@ -119,23 +133,39 @@ void EditorWindow::showError(const std::u16string& text) { showEditorError(text)
 
 // --- projects ---
 
-bool EditorWindow::openProject(const fs::path& path) {
+std::shared_ptr<vbide::MemoryVBProject> EditorWindow::loadOrReport(const fs::path& path) {
     try {
-        const fs::path wanted = comparable(path);
-        for (const auto& open : vbe_->projects()) {
-            if (!open->FileName().empty() && comparable(fs::path(text::toUtf8(open->FileName()))) == wanted) {
-                vbe_->setActiveProject(open);
-                return true;
-            }
-        }
-        vbe_->addProject(vbide::loadProject(path));
-        return true;
+        return vbide::loadProject(path);
     } catch (const vbide::LoadError& failure) {
         showError(failure.message());
     } catch (...) {
         showError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
     }
-    return false;
+    return nullptr;
+}
+
+bool EditorWindow::openProject(const fs::path& path) {
+    const fs::path wanted = comparable(path);
+    for (const auto& open : vbe_->projects()) {
+        if (!open->FileName().empty() && comparable(fs::path(text::toUtf8(open->FileName()))) == wanted) {
+            vbe_->setActiveProject(open);
+            return true;
+        }
+    }
+    auto project = loadOrReport(path);
+    if (!project) return false;
+    watcher_->watch(project, path);
+    vbe_->addProject(project);
+    return true;
+}
+
+bool EditorWindow::reloadProject(const std::shared_ptr<vbide::MemoryVBProject>& project) {
+    const std::optional<fs::path> source = watcher_->sourceOf(project.get());
+    if (!source) return false;
+    auto fresh = loadOrReport(*source);
+    if (fresh) project->takeComponentsOf(*fresh);
+    watcher_->watch(project, *source);
+    return fresh != nullptr;
 }
 
 void EditorWindow::closeActiveProject() {
@@ -162,6 +192,7 @@ void EditorWindow::projectsChanged() {
     model_->reload();
     explorer_->expandAll();
     closeOrphanedPanes();
+    watcher_->keepOnly(vbe_->projects());
     closeProjectAction_->setEnabled(!vbe_->projects().empty());
     activeProjectChanged(vbe_->ActiveVBProject().get());
 }
@@ -169,6 +200,7 @@ void EditorWindow::projectsChanged() {
 void EditorWindow::activeProjectChanged(vbide::VBProject* project) {
     if (shutDown_) return;
     model_->activeProjectChanged();
+    reloadAction_->setEnabled(project != nullptr && watcher_->sourceOf(dynamic_cast<vbide::MemoryVBProject*>(project)));
     QString title = QString::fromStdU16String(std::u16string(kTitle));
     if (project != nullptr) title += QStringLiteral(" - [%1]").arg(QString::fromStdU16String(project->Name()));
     setWindowTitle(title);
@@ -220,12 +252,25 @@ QMdiSubWindow* EditorWindow::openSubWindow(const std::shared_ptr<vbide::MemoryCo
     QString title = QString::fromStdU16String(module->Parent()->Name()) + QStringLiteral(" (Code)");
     if (auto project = projectOf(*module)) title.prepend(QString::fromStdU16String(project->Name()) + QStringLiteral(" - "));
     window->setWindowTitle(title);
-    window->resize(640, 420);
+    // A new code window takes the whole area, so none opens partly outside it.
+    window->setGeometry(mdi_->viewport()->rect());
     window->installEventFilter(this);
     return window;
 }
 
+void EditorWindow::fitIntoArea(QMdiSubWindow& window) const {
+    const QRect area = mdi_->viewport()->rect();
+    if (window.isMaximized() || window.isMinimized() || area.contains(window.geometry())) return;
+    // What sticks out is cut off; a window left with little inside takes the whole area.
+    QRect fitted = window.geometry().intersected(area);
+    if (fitted.width() < area.width() / 4 || fitted.height() < area.height() / 4) fitted = area;
+    window.setGeometry(fitted);
+}
+
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* window : mdi_->subWindowList()) fitIntoArea(*window);
+    }
     // A code window closed (hidden on its own, not with the editor) stops being the active pane.
     auto* window = qobject_cast<QMdiSubWindow*>(watched);
     if (event->type() == QEvent::Hide && window != nullptr && window->isHidden() && !shutDown_) {
@@ -257,6 +302,7 @@ void EditorWindow::codePaneShown(vbide::CodePane& pane) {
     if (!module) return;
     QMdiSubWindow* window = subWindowOf(module.get());
     if (window == nullptr) window = openSubWindow(module);
+    fitIntoArea(*window);
     window->show();
     window->raise();
     mdi_->setActiveSubWindow(window);

@@ -21,6 +21,7 @@ class QTreeView;
 namespace editor {
 
 class CodePaneView;
+class ProjectWatcher;
 class ProjectTreeModel;
 class ToolWindowDock;
 
@@ -41,6 +42,10 @@ public:
     // already open only becomes the active project again.
     bool openProject(const std::filesystem::path& path);
     void closeActiveProject();
+    // Reads an opened project again from where it was opened (also when its
+    // files change on disk): components of the same name keep their panes.
+    // A source that cannot be read is reported and the project stays as it was.
+    bool reloadProject(const std::shared_ptr<vbide::MemoryVBProject>& project);
     // Connects the add-ins that load at start-up; each failure is reported
     // in a message box.
     void connectStartupAddIns();
@@ -51,6 +56,7 @@ public:
     QMdiArea* codeWindows() const { return mdi_; }
     QMenu* addInsMenu() const { return addInsMenu_; }
     QMenu* codeWindowMenu() const { return codeWindowMenu_; }
+    QAction* reloadAction() const { return reloadAction_; }
     // The open code window of a module, or nullptr.
     CodePaneView* codeView(const vbide::MemoryCodeModule* module) const;
     ToolWindowDock* dockOf(const vbide::MemoryToolWindow* window) const;
@@ -81,10 +87,14 @@ private:
     void subWindowActivated(QMdiSubWindow* window);
     QMdiSubWindow* subWindowOf(const vbide::MemoryCodeModule* module) const;
     QMdiSubWindow* openSubWindow(const std::shared_ptr<vbide::MemoryCodeModule>& module);
+    // A code window that sticks out of the area is brought back inside.
+    void fitIntoArea(QMdiSubWindow& window) const;
     void closeOrphanedPanes();
     void savePlacement(const ToolWindowDock& dock);
     void shutDown();
     void showError(const std::u16string& text);
+    // The project read from `path`, or nothing after a message.
+    std::shared_ptr<vbide::MemoryVBProject> loadOrReport(const std::filesystem::path& path);
 
     platform::RegistryFile registry_;
     std::shared_ptr<vbide::MemoryVBE> vbe_;
@@ -98,6 +108,8 @@ private:
     QAction* addInManagerAction_ = nullptr;
     QMenu* codeWindowMenu_ = nullptr;
     QAction* closeProjectAction_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    ProjectWatcher* watcher_ = nullptr;
     std::map<const vbide::MemoryToolWindow*, ToolWindowDock*> docks_;
     bool shutDown_ = false;
 };

@@ -2,6 +2,7 @@
 // zettelwart-editor --register LIB | --unregister LIB: an add-in library
 // registers itself in the registry stand-in.
 
+#include "editor_application.h"
 #include "editor_window.h"
 #include "headless_platform.h"
 #include "ini_settings_store.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
         return registration(argc, argv, editor::Registration::Unregister);
     }
 
-    QApplication app(argc, argv);
+    editor::EditorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zettelwart-Editor"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator qtTranslation;

@@ -39,6 +39,8 @@ ReplacementFile::ReplacementFile(std::filesystem::path target) : target_(std::mo
     if (target_.filename().empty()) vb::raise(vb::err::DateinameFalsch);
     struct stat old {};
     const bool replacing = ::stat(target_.c_str(), &old) == 0;
+    // A file its owner made read-only stays as it is, as writing it in place would.
+    if (replacing && ::access(target_.c_str(), W_OK) != 0) vb::raise(openErrorNumber(errno));
     std::random_device random;
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryName(target_, random());
@@ -82,7 +84,7 @@ void ReplacementFile::flush() {
 void ReplacementFile::commit() {
     if (fd_ < 0) vb::raise(vb::err::DateinameFalsch);
     flush();
-    if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno, true);
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) fail(errno, true);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) fail(errno, true);

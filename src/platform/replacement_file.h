@@ -15,7 +15,8 @@ std::filesystem::path followLinks(std::filesystem::path path);
 class ReplacementFile {
 public:
     // `target` is written as named (follow links first). Raises the
-    // editor's error for a folder that is missing or not writable.
+    // editor's error for a folder that is missing or not writable, or a
+    // target that may not be written.
     explicit ReplacementFile(std::filesystem::path target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

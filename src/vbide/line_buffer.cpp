@@ -1,109 +1,78 @@
 #include "line_buffer.h"
 
+#include "narrow_text.h"
 #include "vb_error.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vbide {
 
+namespace {
+
+template <class Text>
+LineBuffer::Bounds joinedBounds(const std::vector<std::u16string>& lines, Text& joined) {
+    LineBuffer::Bounds bounds;
+    bounds.starts.reserve(lines.size());
+    bounds.ends.reserve(lines.size());
+    std::size_t size = 0;
+    for (const auto& l : lines) size += l.size() + 1;
+    if (size > UINT32_MAX) vb::raise(vb::err::NichtGenügendSpeicher);
+    joined.reserve(size);
+    for (const auto& l : lines) {
+        if (!bounds.starts.empty()) joined += '\n';
+        bounds.starts.push_back(static_cast<std::uint32_t>(joined.size()));
+        if constexpr (std::is_same_v<Text, std::string>) {
+            joined += *narrow::encode(l);
+        } else {
+            joined += l;
+        }
+        bounds.ends.push_back(static_cast<std::uint32_t>(joined.size()));
+    }
+    return bounds;
+}
+
+}  // namespace
+
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines) {
-    LineBufferBuilder builder;
-    for (const auto& l : lines) builder.add(l);
-    *this = builder.finish();
+    const bool fits = std::all_of(lines.begin(), lines.end(), [](const auto& l) { return narrow::encode(l).has_value(); });
+    if (fits) {
+        bounds_ = joinedBounds(lines, narrow_);
+    } else {
+        isWide_ = true;
+        bounds_ = joinedBounds(lines, wide_);
+    }
 }
 
-LineBuffer::LineBuffer(std::u16string joined, std::vector<std::uint32_t> starts)
-    : text_(std::move(joined)), starts_(std::move(starts)) {}
+LineBuffer::LineBuffer(std::string narrow, Bounds bounds) : narrow_(std::move(narrow)), bounds_(std::move(bounds)) {}
 
-std::size_t LineBuffer::lineEnd(std::int32_t number) const {
-    const auto index = static_cast<std::size_t>(number);
-    return index < starts_.size() ? starts_[index] - 1 : text_.size();
-}
-
-std::u16string_view LineBuffer::line(std::int32_t number) const {
-    const std::size_t start = lineStart(number);
-    return std::u16string_view(text_).substr(start, lineEnd(number) - start);
-}
+LineBuffer::LineBuffer(std::u16string wide, Bounds bounds)
+    : wide_(std::move(wide)), isWide_(true), bounds_(std::move(bounds)) {}
 
 std::int32_t LineBuffer::lineAt(std::size_t offset) const {
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    return static_cast<std::int32_t>(after - starts_.begin());
+    const auto after = std::upper_bound(bounds_.starts.begin(), bounds_.starts.end(), offset);
+    return static_cast<std::int32_t>(after - bounds_.starts.begin());
+}
+
+std::u16string LineBuffer::line(std::int32_t number) const {
+    if (isWide_) return std::u16string(wideLine(number));
+    return narrow::widen(narrowLine(number));
+}
+
+bool LineBuffer::sameLinesAs(const LineBuffer& other) const {
+    if (count() != other.count()) return false;
+    for (std::int32_t n = 1; n <= count(); ++n) {
+        const bool same = (isNarrow() && other.isNarrow()) ? narrowLine(n) == other.narrowLine(n)
+                                                           : line(n) == other.line(n);
+        if (!same) return false;
+    }
+    return true;
 }
 
 std::vector<std::u16string> LineBuffer::toLines() const {
     std::vector<std::u16string> lines;
-    lines.reserve(starts_.size());
-    for (std::int32_t n = 1; n <= count(); ++n) lines.emplace_back(line(n));
+    lines.reserve(bounds_.starts.size());
+    for (std::int32_t n = 1; n <= count(); ++n) lines.push_back(line(n));
     return lines;
-}
-
-namespace {
-
-constexpr std::uint64_t kLow = 0x0001000100010001ULL;
-constexpr std::uint64_t kHigh = 0x8000800080008000ULL;
-
-std::uint64_t load4(const char16_t* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// Non-zero if a 16-bit lane of `word` is zero; lanes above a zero lane may
-// be flagged too, so a hit is confirmed unit by unit.
-std::uint64_t zeroLane(std::uint64_t word) { return (word - kLow) & ~word & kHigh; }
-
-}  // namespace
-
-std::size_t findUnit(std::u16string_view text, std::size_t from, char16_t unit) {
-    const char16_t* data = text.data();
-    const std::size_t size = text.size();
-    const std::uint64_t pattern = kLow * unit;
-    std::size_t at = from;
-    for (; at + 4 <= size; at += 4) {
-        if (zeroLane(load4(data + at) ^ pattern) != 0) break;
-    }
-    for (; at < size; ++at) {
-        if (data[at] == unit) return at;
-    }
-    return size;
-}
-
-std::size_t findLineBreak(std::u16string_view text, std::size_t from) {
-    const char16_t* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = from;
-    while (at < size) {
-        // Skip four units at a time while none of them is below 0x000E.
-        for (; at + 4 <= size; at += 4) {
-            const std::uint64_t word = load4(data + at);
-            if (((word - kLow * 0x000E) & ~word & kHigh) != 0) break;
-        }
-        const std::size_t stop = std::min(at + 4, size);
-        for (; at < stop; ++at) {
-            if (data[at] == u'\r' || data[at] == u'\n') return at;
-        }
-    }
-    return size;
-}
-
-void LineBufferBuilder::reserve(std::size_t characters, std::size_t lines) {
-    text_.reserve(characters + lines);
-    starts_.reserve(lines);
-}
-
-void LineBufferBuilder::add(std::u16string_view line) {
-    if (!starts_.empty()) text_ += u'\n';
-    if (text_.size() > UINT32_MAX - line.size()) vb::raise(vb::err::NichtGenügendSpeicher);
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-    text_ += line;
-}
-
-LineBuffer LineBufferBuilder::finish() {
-    LineBuffer result(std::move(text_), std::move(starts_));
-    text_.clear();
-    starts_.clear();
-    return result;
 }
 
 }  // namespace vbide

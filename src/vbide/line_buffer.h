@@ -1,6 +1,9 @@
 #pragma once
-// The lines of one code module in a single buffer, separated by '\n'
-// (which no line contains), with the offset of each line's start.
+// The lines of one code module over the module's text as it was read:
+// Windows-1252 bytes (one byte is one UTF-16 unit, so columns and offsets
+// agree), or UTF-16 where a character needs it. Line breaks stay in the
+// text; a visible line is known by its start and end, and hidden lines
+// (headers, attribute lines) are gaps between them. No line holds CR or LF.
 
 #include <cstdint>
 #include <string>
@@ -12,40 +15,45 @@ namespace vbide {
 class LineBuffer {
 public:
     LineBuffer() = default;
+    // Joined with LF; narrow when every character has a Windows-1252 byte.
     explicit LineBuffer(const std::vector<std::u16string>& lines);
-    LineBuffer(std::u16string joined, std::vector<std::uint32_t> starts);
+    // Offsets into the text, ascending.
+    struct Bounds {
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> ends;
+    };
+    LineBuffer(std::string narrow, Bounds bounds);
+    LineBuffer(std::u16string wide, Bounds bounds);
 
-    std::int32_t count() const { return static_cast<std::int32_t>(starts_.size()); }
+    std::int32_t count() const { return static_cast<std::int32_t>(bounds_.starts.size()); }
+    bool isNarrow() const { return !isWide_; }
+    std::string_view narrow() const { return narrow_; }
+    std::u16string_view wide() const { return wide_; }
+    std::size_t size() const { return isWide_ ? wide_.size() : narrow_.size(); }
+
     // 1-based line number; must be within 1..count().
-    std::u16string_view line(std::int32_t number) const;
-    std::size_t lineStart(std::int32_t number) const { return starts_[static_cast<std::size_t>(number - 1)]; }
-    std::size_t lineEnd(std::int32_t number) const;
-    // The 1-based line holding the buffer offset.
+    std::size_t lineStart(std::int32_t number) const { return bounds_.starts[static_cast<std::size_t>(number - 1)]; }
+    std::size_t lineEnd(std::int32_t number) const { return bounds_.ends[static_cast<std::size_t>(number - 1)]; }
+    std::size_t lineLength(std::int32_t number) const { return lineEnd(number) - lineStart(number); }
+    // The last line starting at or before the offset; 0 before line 1.
     std::int32_t lineAt(std::size_t offset) const;
-    const std::u16string& text() const { return text_; }
-
+    // The line's text, widened to UTF-16.
+    std::u16string line(std::int32_t number) const;
+    std::string_view narrowLine(std::int32_t number) const {
+        return std::string_view(narrow_).substr(lineStart(number), lineLength(number));
+    }
+    std::u16string_view wideLine(std::int32_t number) const {
+        return std::u16string_view(wide_).substr(lineStart(number), lineLength(number));
+    }
     std::vector<std::u16string> toLines() const;
+    // The same visible lines, whatever the text between them.
+    bool sameLinesAs(const LineBuffer& other) const;
 
 private:
-    std::u16string text_;
-    std::vector<std::uint32_t> starts_;
-};
-
-// Scans over UTF-16 text, four units per step: the offset of the first
-// `unit` (or of the first CR or LF) at or after `from`; text.size() if none.
-std::size_t findUnit(std::u16string_view text, std::size_t from, char16_t unit);
-std::size_t findLineBreak(std::u16string_view text, std::size_t from);
-
-// Appends lines to a buffer under construction.
-class LineBufferBuilder {
-public:
-    void reserve(std::size_t characters, std::size_t lines);
-    void add(std::u16string_view line);
-    LineBuffer finish();
-
-private:
-    std::u16string text_;
-    std::vector<std::uint32_t> starts_;
+    std::string narrow_;
+    std::u16string wide_;
+    bool isWide_ = false;
+    Bounds bounds_;
 };
 
 }  // namespace vbide

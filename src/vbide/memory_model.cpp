@@ -67,6 +67,7 @@ std::u16string MemoryCodeModule::Lines(std::int32_t startLine, std::int32_t coun
     if (count == 0) return {};
     requireLine(startLine, 1, lines_.count());
     const std::int32_t last = std::min(lines_.count(), startLine + (count - 1));
+    if (last == startLine) return lines_.line(startLine);
     std::u16string result;
     for (std::int32_t n = startLine; n <= last; ++n) {
         if (n > startLine) result += u"\r\n";
@@ -79,9 +80,8 @@ bool MemoryCodeModule::Find(std::u16string_view target, std::int32_t& startLine,
                             std::int32_t& endLine, std::int32_t& endColumn, bool wholeWord, bool matchCase,
                             bool patternSearch) {
     if (patternSearch) vb::raise(vb::err::NichtUnterstützt);
-    if (!matchCase && !folded_) folded_ = foldText(lines_.text());
-    const auto match = findText(lines_, folded_ ? &*folded_ : nullptr, target,
-                                FindRange{startLine, startColumn, endLine, endColumn}, wholeWord, matchCase);
+    const auto match = findText(lines_, needleFor(target, matchCase),
+                                FindRange{startLine, startColumn, endLine, endColumn}, wholeWord);
     if (!match) return false;
     startLine = match->line;
     startColumn = match->column;
@@ -114,8 +114,15 @@ std::shared_ptr<MemoryVBE> MemoryCodeModule::vbe() const {
 void MemoryCodeModule::replaceBuffer(std::vector<std::u16string> lines) {
     lines_ = LineBuffer(lines);
     procedures_.reset();
-    folded_.reset();
     if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
+}
+
+bool MemoryCodeModule::takeLinesOf(MemoryCodeModule& fresh) {
+    if (fresh.lines_.sameLinesAs(lines_)) return false;
+    lines_ = std::move(fresh.lines_);
+    procedures_ = std::move(fresh.procedures_);
+    if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
+    return true;
 }
 
 void MemoryCodeModule::InsertLines(std::int32_t line, std::u16string_view code) {
@@ -178,6 +185,45 @@ std::shared_ptr<MemoryVBComponent> MemoryVBProject::addComponent(std::u16string 
     if (code) component->setCode(std::move(*code));
     components_->items_.push_back(component);
     return component;
+}
+
+void MemoryVBProject::takeComponentsOf(MemoryVBProject& fresh) {
+    const std::vector<std::shared_ptr<MemoryVBComponent>> before = components_->items_;
+    std::vector<std::shared_ptr<MemoryVBComponent>> remaining = before;
+    std::vector<std::shared_ptr<MemoryVBComponent>> after;
+    // Kept modules and the fresh ones whose lines they take.
+    std::vector<std::pair<std::shared_ptr<MemoryCodeModule>, std::shared_ptr<MemoryCodeModule>>> relined;
+    for (const auto& incoming : fresh.components_->items_) {
+        const auto same = std::find_if(remaining.begin(), remaining.end(), [&](const auto& kept) {
+            return kept && kept->name_ == incoming->name_ && kept->type_ == incoming->type_ && kept->module_ &&
+                   incoming->module_;
+        });
+        if (same == remaining.end()) {
+            incoming->project_ = weak_from_this();
+            after.push_back(incoming);
+            continue;
+        }
+        std::shared_ptr<MemoryVBComponent> kept = std::move(*same);
+        kept->origin_ = std::move(incoming->origin_);
+        relined.emplace_back(kept->module_, incoming->module_);
+        after.push_back(std::move(kept));
+    }
+    fresh.components_->items_.clear();
+    components_->items_ = after;
+    for (const auto& gone : remaining) {
+        if (gone) gone->project_.reset();
+    }
+    auto editor = vbe();
+    if (editor && before != after) {
+        // The active pane may have belonged to a component that went.
+        if (auto pane = std::dynamic_pointer_cast<MemoryCodePane>(editor->ActiveCodePane())) {
+            auto module = pane->module();
+            auto component = module ? std::dynamic_pointer_cast<MemoryVBComponent>(module->Parent()) : nullptr;
+            if (!component || !component->project()) editor->setActiveCodePane(nullptr);
+        }
+        if (editor->listener()) editor->listener()->projectsChanged();
+    }
+    for (const auto& [kept, incoming] : relined) kept->takeLinesOf(*incoming);
 }
 
 std::shared_ptr<VBProject> MemoryVBProjects::Item(std::int32_t index) {

@@ -70,14 +70,17 @@ public:
     std::shared_ptr<MemoryVBE> vbe() const;
     // A procedure map worked out elsewhere (a loader thread) for these lines.
     void adoptProcedureMap(ProcedureMap map) { procedures_ = std::move(map); }
+    // Takes the lines of the same module loaded afresh (and their procedure
+    // map), as when its file changed on disk; the pane stays. False, and
+    // nothing changes, when the lines are the same.
+    bool takeLinesOf(MemoryCodeModule& fresh);
 
 private:
     void replaceBuffer(std::vector<std::u16string> lines);
 
     std::weak_ptr<MemoryVBComponent> parent_;
     LineBuffer lines_;
-    std::optional<ProcedureMap> procedures_;
-    std::optional<std::u16string> folded_;
+    std::optional<ProcedureMap> procedures_;  // worked out at the first ProcOfLine
     std::shared_ptr<MemoryCodePane> pane_;
 };
 
@@ -132,6 +135,12 @@ public:
                                                     std::optional<LineBuffer> code);
     const std::vector<std::shared_ptr<MemoryVBComponent>>& components() const { return components_->items(); }
     std::shared_ptr<MemoryVBE> vbe() const { return vbe_.lock(); }
+    // Becomes the project `fresh`, loaded afresh from the same source, and
+    // empties it: a component of the same name and type stays the same
+    // object and takes the new lines and origin (its pane stays open), the
+    // others come from `fresh` or go (and belong to no project any more).
+    // The listener hears of changed lines and of a changed component list.
+    void takeComponentsOf(MemoryVBProject& fresh);
 
 private:
     friend class MemoryVBE;

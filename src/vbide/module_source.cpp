@@ -1,17 +1,27 @@
 #include "module_source.h"
 
 #include "char_class.h"
+#include "narrow_text.h"
+#include "text_units.h"
 #include "text_codec.h"
+#include "text_find.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vbide {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+using namespace units;
 
-std::u16string_view trimBlanks(std::u16string_view text) {
+template <class Char>
+View<Char> trimBlanks(View<Char> text) {
     std::size_t first = 0;
     while (first < text.size() && isBlank(text[first])) ++first;
     std::size_t last = text.size();
@@ -19,38 +29,272 @@ std::u16string_view trimBlanks(std::u16string_view text) {
     return text.substr(first, last - first);
 }
 
-// foldCase, without the call for ASCII.
-char16_t fold(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-    return foldCase(c);
+template <class Char>
+bool wordAt(View<Char> text, std::size_t at, std::string_view word) {
+    return asciiWordAt(text, at, word);
 }
 
-// `word` (ASCII) at `at` in any letter case.
-bool wordAt(std::u16string_view text, std::size_t at, std::u16string_view word) {
-    if (at > text.size() || text.size() - at < word.size()) return false;
+template <class Char>
+bool equalsAscii(View<Char> text, std::string_view word) {
+    if (text.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (fold(text[at + i]) != fold(word[i])) return false;
+        if (text[i] != Char(word[i])) return false;
     }
     return true;
 }
 
-std::size_t skipBlanks(std::u16string_view text, std::size_t at) {
-    while (at < text.size() && isBlank(text[at])) ++at;
-    return at;
-}
-
-bool startsWithAttribute(std::u16string_view line) {
-    return wordAt(line, 0, u"Attribute") && line.size() > 9 && isBlank(line[9]);
+template <class Char>
+bool startsWithAttribute(View<Char> line) {
+    return wordAt(line, 0, "Attribute") && line.size() > 9 && isBlank(line[9]);
 }
 
 // Consumes ".VB_<Word>" at `at`.
-bool takeVbWord(std::u16string_view line, std::size_t& at) {
-    if (at >= line.size() || line[at] != u'.' || !wordAt(line, at + 1, u"VB_")) return false;
+template <class Char>
+bool takeVbWord(View<Char> line, std::size_t& at) {
+    if (at >= line.size() || line[at] != Char('.') || !wordAt(line, at + 1, "VB_")) return false;
     std::size_t end = at + 4;
-    while (end < line.size() && isWordCharAt(line, end)) ++end;
+    while (end < line.size() && isWordAt(line, end)) ++end;
     if (end == at + 4) return false;
     at = end;
     return true;
+}
+
+// The value of an `Attribute VB_Name = "…"` line.
+template <class Char>
+std::optional<std::u16string> nameOnLine(View<Char> raw) {
+    const View<Char> line = trimBlanks(raw);
+    if (!startsWithAttribute(line)) return std::nullopt;
+    std::size_t at = skipBlanks(line, 9);
+    if (!wordAt(line, at, "VB_Name")) return std::nullopt;
+    at = skipBlanks(line, at + 7);
+    if (at >= line.size() || line[at] != Char('=')) return std::nullopt;
+    at = skipBlanks(line, at + 1);
+    if (at >= line.size() || line[at] != Char('"')) return std::nullopt;
+    const std::size_t close = line.find(Char('"'), at + 1);
+    if (close == View<Char>::npos) return std::nullopt;
+    return wideText(line.substr(at + 1, close - at - 1));
+}
+
+template <class Char>
+bool isBaseLine(View<Char> raw) {
+    const View<Char> line = trimBlanks(raw);
+    if (!startsWithAttribute(line)) return false;
+    const std::size_t at = skipBlanks(line, 9);
+    return wordAt(line, at, "VB_Base") && (at + 7 >= line.size() || !isWordAt(line, at + 7));
+}
+
+template <class Char>
+bool isMemberAttribute(View<Char> raw) {
+    std::size_t at = 0;
+    while (at < raw.size() && isBlank(raw[at])) ++at;
+    // Most lines fail on their first character.
+    if (at == raw.size()) return false;
+    const char16_t first = unit(raw[at]);
+    if (first < 0x80 && (first | 0x20) != u'a') return false;
+    const View<Char> line = raw.substr(at);
+    if (!startsWithAttribute(line)) return false;
+    at = skipBlanks(line, 9);
+    if (at >= line.size()) return false;
+    if (line[at] == Char('[')) {
+        const std::size_t close = line.find(Char(']'), at + 1);
+        if (close == View<Char>::npos) return false;
+        at = close + 1;
+    } else {
+        const std::size_t start = at;
+        while (at < line.size() && isWordAt(line, at)) ++at;
+        if (at == start) return false;
+    }
+    if (!takeVbWord(line, at)) return false;
+    takeVbWord(line, at);
+    at = skipBlanks(line, at);
+    return at < line.size() && line[at] == Char('=');
+}
+
+// Walks the VERSION block line by line: `next()` yields the next line or
+// nothing at the end. Returns the number of lines it spans, or nothing.
+template <class Char, class NextLine>
+std::optional<std::size_t> versionBlockLines(ModuleFileKind kind, NextLine next) {
+    auto line = next();
+    if (kind == ModuleFileKind::Standard || !line || !wordAt(*line, 0, "VERSION ")) return 0;
+    std::size_t i = 1;
+    if (kind == ModuleFileKind::Class) {
+        if (line->find(View<Char>(std::basic_string<Char>{Char('C'), Char('L'), Char('A'), Char('S'), Char('S')})) ==
+            View<Char>::npos) {
+            return 0;
+        }
+        line = next();
+        if (!line || !equalsAscii(trimBlanks(*line), "BEGIN")) return i;
+        for (++i, line = next(); line; ++i, line = next()) {
+            if (equalsAscii(trimBlanks(*line), "END")) return i + 1;
+        }
+        return std::nullopt;
+    }
+    line = next();
+    while (line && wordAt(trimBlanks(*line), 0, "Object = ")) ++i, line = next();
+    const auto opensBlock = [](View<Char> t) { return wordAt(t, 0, "Begin") && (t.size() == 5 || isBlank(t[5])); };
+    if (!line || !opensBlock(trimBlanks(*line))) return i;
+    int depth = 0;
+    for (; line; ++i, line = next()) {
+        const View<Char> t = trimBlanks(*line);
+        if (opensBlock(t)) ++depth;
+        else if (t.size() == 3 && wordAt(t, 0, "End")) --depth;
+        if (depth == 0) return i + 1;
+    }
+    return std::nullopt;
+}
+
+// --- line ends over a whole text ---
+
+// Calls f(start, end) for each physical line from `from` until it returns
+// false; lines end at CR LF, LF or CR.
+template <class Char, class F>
+void forEachLine(View<Char> text, std::size_t from, F&& f) {
+    const Char* d = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = from;
+    const auto lineBreakAt = [&](std::size_t at) {
+        if (at < start) return true;  // the LF of a CR LF
+        if (!f(start, at)) return false;
+        start = at + 1;
+        if (d[at] == Char('\r') && start < n && d[start] == Char('\n')) ++start;
+        return true;
+    };
+    std::size_t i = from;
+    if constexpr (std::is_same_v<Char, char>) {
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+            while (mask != 0) {
+                if (!lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return;
+                mask &= mask - 1;
+            }
+        }
+#endif
+    }
+    for (; i < n; ++i) {
+        if ((d[i] == Char('\n') || d[i] == Char('\r')) && !lineBreakAt(i)) return;
+    }
+    if (start < n) f(start, n);
+}
+
+template <class Char>
+View<Char> viewOf(const SourceText& text) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return text.narrow;
+    } else {
+        return text.wide;
+    }
+}
+
+template <class Char>
+std::optional<ModuleHead> headOf(View<Char> text, ModuleFileKind kind) {
+    ModuleHead head;
+    std::size_t next = 0;
+    const auto nextLine = [&]() -> std::optional<View<Char>> {
+        if (next >= text.size()) return std::nullopt;
+        std::optional<View<Char>> line;
+        forEachLine(text, next, [&](std::size_t start, std::size_t end) {
+            line = text.substr(start, end - start);
+            next = end + 1;
+            if (end < text.size() && text[end] == Char('\r') && next < text.size() && text[next] == Char('\n')) ++next;
+            return false;
+        });
+        if (!line) next = text.size();
+        return line;
+    };
+    const auto lines = versionBlockLines<Char>(kind, nextLine);
+    if (!lines) return std::nullopt;
+    next = 0;
+    for (std::size_t i = 0; i < *lines; ++i) nextLine();
+    head.codeStart = std::min(next, text.size());
+
+    // The attribute lines are found by their word, in text order.
+    static const Needle nameWord(u"VB_Name", false);
+    static const Needle baseWord(u"VB_Base", false);
+    const auto firstLineWith = [&](const Needle& needle, auto test) {
+        for (std::size_t at = needle.findIn(text, 0); at != View<Char>::npos; at = needle.findIn(text, at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && text[start - 1] != Char('\n') && text[start - 1] != Char('\r')) --start;
+            std::size_t end = at;
+            while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r')) ++end;
+            if (auto found = test(text.substr(start, end - start))) return found;
+            at = end;
+        }
+        return decltype(test(View<Char>{})){};
+    };
+    head.name = firstLineWith(nameWord, [](View<Char> line) { return nameOnLine(line); });
+    if (kind == ModuleFileKind::Class) {
+        head.hasBase = firstLineWith(baseWord, [](View<Char> line) { return isBaseLine(line); });
+    }
+    return head;
+}
+
+template <class Char>
+void checkLengths(View<Char> text) {
+    const auto fail = [&](std::size_t at) {
+        std::int32_t line = 0;
+        forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
+            ++line;
+            return !(start <= at && at <= end);
+        });
+        throw LineTooLong{line};
+    };
+    if constexpr (std::is_same_v<Char, char>) {
+        // Every line starting at `p` ends within the next kMaxLineLength + 1
+        // bytes; the last break there is where the next look starts.
+        const char* d = text.data();
+        const std::size_t n = text.size();
+        std::size_t p = 0;
+        while (n - p > kMaxLineLength) {
+            const std::size_t window = kMaxLineLength + 1;
+            const void* lf = memrchr(d + p, '\n', window);
+            const void* cr = memrchr(d + p, '\r', window);
+            const char* last = std::max(static_cast<const char*>(lf), static_cast<const char*>(cr));
+            if (last == nullptr) fail(p);
+            p = static_cast<std::size_t>(last - d) + 1;
+        }
+    } else {
+        forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
+            if (end - start > kMaxLineLength) fail(start);
+            return true;
+        });
+    }
+}
+
+template <class Char>
+LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLines& hidden) {
+    LineBuffer::Bounds bounds;
+    std::int32_t physical = 0;
+    bool inHeader = true;
+    const auto limit = static_cast<std::size_t>(UINT32_MAX);
+    if (text.size() >= limit) throw std::bad_alloc();
+    forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
+        ++physical;
+        if (end - start > kMaxLineLength) throw LineTooLong{physical};
+        const View<Char> line = text.substr(start, end - start);
+        bool hide = start < codeStart;
+        if (!hide && inHeader) {
+            hide = startsWithAttribute(line);
+            inHeader = hide;
+        }
+        if (!hide) hide = isMemberAttribute(line);
+        if (hide) {
+            if (bounds.starts.empty()) {
+                ++hidden.atTop;
+            } else {
+                hidden.between.push_back(static_cast<std::int32_t>(bounds.starts.size()));
+            }
+            return true;
+        }
+        bounds.starts.push_back(static_cast<std::uint32_t>(start));
+        bounds.ends.push_back(static_cast<std::uint32_t>(end));
+        return true;
+    });
+    return bounds;
 }
 
 }  // namespace
@@ -62,111 +306,86 @@ std::u16string decodeSourceBytes(std::string_view bytes) {
 
 std::vector<std::u16string_view> splitPhysicalLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = findLineBreak(text, start);
+    forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
         lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
-        start = end + 1;
-    }
+        return true;
+    });
     return lines;
 }
 
 std::optional<std::u16string> componentNameOf(const std::vector<std::u16string_view>& lines) {
-    for (std::u16string_view raw : lines) {
-        const std::u16string_view line = trimBlanks(raw);
-        if (!startsWithAttribute(line)) continue;
-        std::size_t at = skipBlanks(line, 9);
-        if (!wordAt(line, at, u"VB_Name")) continue;
-        at = skipBlanks(line, at + 7);
-        if (at >= line.size() || line[at] != u'=') continue;
-        at = skipBlanks(line, at + 1);
-        if (at >= line.size() || line[at] != u'"') continue;
-        const std::size_t close = line.find(u'"', at + 1);
-        if (close == std::u16string_view::npos) continue;
-        return std::u16string(line.substr(at + 1, close - at - 1));
+    for (std::u16string_view line : lines) {
+        if (auto name = nameOnLine(line)) return name;
     }
     return std::nullopt;
 }
 
 bool hasBaseAttribute(const std::vector<std::u16string_view>& lines) {
-    for (std::u16string_view raw : lines) {
-        const std::u16string_view line = trimBlanks(raw);
-        if (!startsWithAttribute(line)) continue;
-        const std::size_t at = skipBlanks(line, 9);
-        if (wordAt(line, at, u"VB_Base") && (at + 7 >= line.size() || !isWordCharAt(line, at + 7))) return true;
-    }
-    return false;
+    return std::any_of(lines.begin(), lines.end(), [](std::u16string_view l) { return isBaseLine(l); });
 }
 
-bool isMemberAttributeLine(std::u16string_view raw) {
-    std::size_t at = 0;
-    while (at < raw.size() && isBlank(raw[at])) ++at;
-    // Most lines fail on their first character.
-    if (at == raw.size() || (raw[at] < 0x80 && (raw[at] | 0x20) != u'a')) return false;
-    const std::u16string_view line = raw.substr(at);
-    if (!startsWithAttribute(line)) return false;
-    at = skipBlanks(line, 9);
-    if (at >= line.size()) return false;
-    if (line[at] == u'[') {
-        const std::size_t close = line.find(u']', at + 1);
-        if (close == std::u16string_view::npos) return false;
-        at = close + 1;
-    } else {
-        const std::size_t start = at;
-        while (at < line.size() && isWordCharAt(line, at)) ++at;
-        if (at == start) return false;
-    }
-    if (!takeVbWord(line, at)) return false;
-    takeVbWord(line, at);
-    at = skipBlanks(line, at);
-    return at < line.size() && line[at] == u'=';
-}
+bool isMemberAttributeLine(std::u16string_view line) { return isMemberAttribute(line); }
 
 std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_view>& lines, ModuleFileKind kind) {
-    if (kind == ModuleFileKind::Standard || lines.empty() || !wordAt(lines[0], 0, u"VERSION ")) return 0;
-    std::size_t i = 1;
-    if (kind == ModuleFileKind::Class) {
-        if (lines[0].find(u"CLASS") == std::u16string_view::npos) return 0;
-        if (i >= lines.size() || trimBlanks(lines[i]) != u"BEGIN") return i;
-        for (++i; i < lines.size(); ++i) {
-            if (trimBlanks(lines[i]) == u"END") return i + 1;
-        }
-        return std::nullopt;
-    }
-    while (i < lines.size() && wordAt(trimBlanks(lines[i]), 0, u"Object = ")) ++i;
-    const auto opensBlock = [](std::u16string_view t) {
-        return wordAt(t, 0, u"Begin") && (t.size() == 5 || isBlank(t[5]));
-    };
-    if (i >= lines.size() || !opensBlock(trimBlanks(lines[i]))) return i;
-    int depth = 0;
-    for (; i < lines.size(); ++i) {
-        const std::u16string_view t = trimBlanks(lines[i]);
-        if (opensBlock(t)) ++depth;
-        else if (t.size() == 3 && wordAt(t, 0, u"End")) --depth;
-        if (depth == 0) return i + 1;
-    }
-    return std::nullopt;
+    std::size_t i = 0;
+    return versionBlockLines<char16_t>(kind, [&]() -> std::optional<std::u16string_view> {
+        if (i >= lines.size()) return std::nullopt;
+        return lines[i++];
+    });
 }
 
 LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first, HiddenLines* hidden) {
     std::size_t i = first;
     while (i < lines.size() && startsWithAttribute(lines[i])) ++i;
     if (hidden) *hidden = HiddenLines{static_cast<std::int32_t>(i), {}};
-    LineBufferBuilder builder;
-    std::size_t characters = 0;
-    for (std::size_t k = i; k < lines.size(); ++k) characters += lines[k].size();
-    builder.reserve(characters, lines.size() - i);
-    const std::size_t top = i;
+    std::vector<std::u16string> code;
+    code.reserve(lines.size() - i);
     for (; i < lines.size(); ++i) {
-        if (!isMemberAttributeLine(lines[i])) {
-            builder.add(lines[i]);
+        if (!isMemberAttribute(lines[i])) {
+            code.emplace_back(lines[i]);
         } else if (hidden) {
-            hidden->between.push_back(static_cast<std::int32_t>(i - top - hidden->between.size()));
+            hidden->between.push_back(static_cast<std::int32_t>(code.size()));
         }
     }
-    return builder.finish();
+    return LineBuffer(code);
+}
+
+SourceText sourceTextOf(std::string bytes) {
+    SourceText text;
+    if (!std::string_view(bytes).starts_with("\xEF\xBB\xBF")) {
+        text.narrow = std::move(bytes);
+        return text;
+    }
+    std::u16string wide = text::fromUtf8(std::string_view(bytes).substr(3));
+    if (auto narrowed = narrow::encode(wide)) {
+        text.narrow = std::move(*narrowed);
+    } else {
+        text.wide = std::move(wide);
+        text.isWide = true;
+    }
+    return text;
+}
+
+std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind kind) {
+    return text.isWide ? headOf(viewOf<char16_t>(text), kind) : headOf(viewOf<char>(text), kind);
+}
+
+void checkLineLengths(const SourceText& text) {
+    if (text.isWide) {
+        checkLengths(viewOf<char16_t>(text));
+    } else {
+        checkLengths(viewOf<char>(text));
+    }
+}
+
+CodeLines codeLinesOf(SourceText text, std::size_t codeStart) {
+    HiddenLines hidden;
+    if (text.isWide) {
+        auto bounds = codeBounds(viewOf<char16_t>(text), codeStart, hidden);
+        return CodeLines{LineBuffer(std::move(text.wide), std::move(bounds)), std::move(hidden)};
+    }
+    auto bounds = codeBounds(viewOf<char>(text), codeStart, hidden);
+    return CodeLines{LineBuffer(std::move(text.narrow), std::move(bounds)), std::move(hidden)};
 }
 
 }  // namespace vbide

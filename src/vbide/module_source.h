@@ -5,8 +5,10 @@
 
 #include "line_buffer.h"
 #include "source_origin.h"
+#include "source_origin.h"
 #include "vbide.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@
 namespace vbide {
 
 enum class ModuleFileKind { Standard, Class, Form };
+
+// The editor takes no line longer than this many characters.
+inline constexpr std::size_t kMaxLineLength = 1023;
 
 // Bytes starting with the UTF-8 byte-order mark are UTF-8 (mark dropped);
 // everything else is Windows-1252.
@@ -38,5 +43,39 @@ std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_vi
 // `hidden`, when given, learns which physical lines were left out.
 LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::size_t first,
                             HiddenLines* hidden = nullptr);
+
+// --- the same rules over a module's whole text, kept as it was read ---
+
+// A module file's text: Windows-1252 bytes as read, or a UTF-8 file
+// transcoded once, to bytes when every character has one, else to UTF-16.
+struct SourceText {
+    std::string narrow;
+    std::u16string wide;
+    bool isWide = false;
+};
+SourceText sourceTextOf(std::string bytes);
+
+// Thrown by the functions below: the 1-based physical line that is longer
+// than kMaxLineLength.
+struct LineTooLong {
+    std::int32_t line;
+};
+
+struct ModuleHead {
+    std::size_t codeStart = 0;  // offset of the first line after the VERSION block
+    std::optional<std::u16string> name;
+    bool hasBase = false;
+};
+// Nothing when the VERSION block never ends. Reads only the lines it needs.
+std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind kind);
+// Raises LineTooLong; cheap, as it looks at about one byte in a thousand.
+void checkLineLengths(const SourceText& text);
+// The visible lines from `codeStart` on; the text moves into the buffer.
+// Raises LineTooLong.
+struct CodeLines {
+    LineBuffer lines;
+    HiddenLines hidden;
+};
+CodeLines codeLinesOf(SourceText text, std::size_t codeStart);
 
 }  // namespace vbide

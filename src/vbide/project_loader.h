@@ -1,6 +1,7 @@
 #pragma once
 // Projects from disk: a folder of exported module files (searched
-// recursively) or a single module file (.bas, .cls, .frm).
+// recursively), a single module file (.bas, .cls, .frm) or an Office
+// document. Many at once: project_stream.h.
 
 #include "memory_model.h"
 #include "module_source.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vbide {
 
@@ -17,10 +19,6 @@ using PathFilter = std::function<bool(const std::filesystem::path& pathInFolder)
 // Raises LoadError naming the offending file. Each component remembers its
 // origin (MemoryVBComponent::origin).
 std::shared_ptr<MemoryVBProject> loadProject(const std::filesystem::path& path, const PathFilter& excluded = {});
-
-std::shared_ptr<MemoryVBProject> loadModuleFolder(const std::filesystem::path& folder,
-                                                  const PathFilter& excluded = {});
-std::shared_ptr<MemoryVBProject> loadModuleFile(const std::filesystem::path& file);
 
 // The module kind a file's extension names (any letter case), if any.
 std::optional<ModuleFileKind> moduleKindOf(const std::filesystem::path& file);

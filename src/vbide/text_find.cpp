@@ -1,38 +1,128 @@
 #include "text_find.h"
 
 #include "char_class.h"
+#include "narrow_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vbide {
 
 namespace {
 
-bool isAsciiAlnumOrBlank(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ';
+// How often a byte stands in VBA code, roughly: the search scans for the
+// rarest bytes of the word.
+int frequency(unsigned char b) {
+    if (b == ' ') return 100;
+    if (b >= 'a' && b <= 'z') return 30;
+    if (b >= 'A' && b <= 'Z') return 8;
+    if (b == '(' || b == ')' || b == '.' || b == ',' || b == '"' || b == '=' || b == '_' || b == '\'' ||
+        b == '\t') {
+        return 5;
+    }
+    if (b >= '0' && b <= '9') return 4;
+    return 1;
 }
 
-// The first occurrence of `needle` (not empty) at or after `from`, or npos.
-// Candidates come from a fast scan for one unit of the needle, preferably
-// one that is no letter, digit or blank, as those are rarer in code.
-std::size_t findNeedle(std::u16string_view haystack, std::u16string_view needle, std::size_t from) {
-    const std::size_t m = needle.size();
-    if (haystack.size() < m) return std::u16string_view::npos;
-    std::size_t key = 0;
-    while (key < m && isAsciiAlnumOrBlank(needle[key])) ++key;
-    if (key == m) key = 0;
-    // A key unit beyond `last` could not start a match inside the haystack.
-    const std::size_t last = haystack.size() - m + key;
-    const std::u16string_view scanned = haystack.substr(0, last + 1);
-    for (std::size_t at = from + key; at <= last; ++at) {
-        at = findUnit(scanned, at, needle[key]);
-        if (at > last) break;
-        if (std::char_traits<char16_t>::compare(haystack.data() + at - key, needle.data(), m) == 0) return at - key;
+// The first offset at or after `from` holding one of `bytes` (1 to a few),
+// or text.size().
+std::size_t findAnyByte(std::string_view text, std::size_t from, std::string_view bytes) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    if (from >= size) return size;
+    if (bytes.size() == 1) {
+        const void* hit = std::memchr(data + from, bytes[0], size - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+    }
+    std::size_t best = size;
+    for (const char b : bytes) {
+        const void* hit = std::memchr(data + from, b, best - from);
+        if (hit) best = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    }
+    return best;
+}
+
+char16_t foldUnit(char16_t c) { return foldCase(c); }
+
+}  // namespace
+
+Needle::Needle(std::u16string_view target, bool matchCase)
+    : target_(target), units_(matchCase ? std::u16string(target) : foldText(target)), matchCase_(matchCase) {
+    if (target_.empty()) return;
+    std::vector<std::string> candidates(target_.size());
+    if (matchCase_) {
+        const auto encoded = narrow::encode(target_);
+        if (!encoded) {
+            narrowPossible_ = false;
+            return;
+        }
+        bytes_ = *encoded;
+        for (std::size_t i = 0; i < bytes_.size(); ++i) candidates[i] = bytes_.substr(i, 1);
+    } else {
+        for (unsigned b = 0; b < 256; ++b) {
+            for (std::size_t i = 0; i < units_.size(); ++i) {
+                if (narrow::folded(static_cast<unsigned char>(b)) == units_[i]) candidates[i] += static_cast<char>(b);
+            }
+        }
+    }
+    int best = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].empty()) {
+            narrowPossible_ = false;
+            return;
+        }
+        int cost = 0;
+        for (const char b : candidates[i]) cost += frequency(static_cast<unsigned char>(b));
+        if (i == 0 || cost < best) best = cost, key_ = i;
+    }
+    keyBytes_ = candidates[key_];
+}
+
+bool Needle::matchesAt(std::string_view text, std::size_t at) const {
+    if (matchCase_) return std::memcmp(text.data() + at, bytes_.data(), bytes_.size()) == 0;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (narrow::folded(static_cast<unsigned char>(text[at + i])) != units_[i]) return false;
+    }
+    return true;
+}
+
+bool Needle::matchesAt(std::u16string_view text, std::size_t at) const {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const char16_t c = matchCase_ ? text[at + i] : foldUnit(text[at + i]);
+        if (c != units_[i]) return false;
+    }
+    return true;
+}
+
+std::size_t Needle::findIn(std::string_view text, std::size_t from) const {
+    const std::size_t m = units_.size();
+    if (m == 0 || !narrowPossible_ || text.size() < m || from > text.size() - m) return std::string_view::npos;
+    // A key byte beyond `last` could not start a match inside the text.
+    const std::size_t last = text.size() - m + key_;
+    const std::string_view scanned = text.substr(0, last + 1);
+    for (std::size_t at = from + key_;; ++at) {
+        at = findAnyByte(scanned, at, keyBytes_);
+        if (at > last) return std::string_view::npos;
+        if (matchesAt(text, at - key_)) return at - key_;
+    }
+}
+
+std::size_t Needle::findIn(std::u16string_view text, std::size_t from) const {
+    const std::size_t m = units_.size();
+    if (m == 0 || text.size() < m) return std::u16string_view::npos;
+    const char16_t first = units_[0];
+    for (std::size_t at = from; at + m <= text.size(); ++at) {
+        const char16_t c = matchCase_ ? text[at] : foldUnit(text[at]);
+        if (c == first && matchesAt(text, at)) return at;
     }
     return std::u16string_view::npos;
 }
 
-}  // namespace
+const Needle& needleFor(std::u16string_view target, bool matchCase) {
+    thread_local std::optional<Needle> last;
+    if (!last || last->matchCase() != matchCase || last->target() != target) last.emplace(target, matchCase);
+    return *last;
+}
 
 std::u16string foldText(std::u16string_view text) {
     std::u16string folded(text);
@@ -40,45 +130,61 @@ std::u16string foldText(std::u16string_view text) {
     return folded;
 }
 
-std::optional<FindMatch> findText(const LineBuffer& lines, const std::u16string* folded,
-                                  std::u16string_view target, const FindRange& range, bool wholeWord,
-                                  bool matchCase) {
-    const std::int32_t count = lines.count();
-    if (target.empty() || count == 0 || target.find_first_of(u"\r\n") != std::u16string_view::npos) {
-        return std::nullopt;
+namespace {
+
+template <class Text>
+std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle& needle, std::size_t from,
+                                std::size_t limit, bool wholeWord) {
+    const std::u16string& target = needle.target();
+    const bool checkBefore = wholeWord && isWordCharAt(target, 0);
+    const bool checkAfter = wholeWord && isWordCharAt(target, target.size() - 1);
+    const auto isWordAt = [&](std::size_t i) {
+        if constexpr (std::is_same_v<Text, std::string_view>) {
+            return narrow::isWordByte(static_cast<unsigned char>(text[i]));
+        } else {
+            return isWordCharAt(text, i);
+        }
+    };
+    while (from < limit) {
+        const std::size_t at = needle.findIn(text, from);
+        if (at == Text::npos || at + needle.size() > limit) return std::nullopt;
+        from = at + 1;
+        // Hidden lines lie between the visible ones: a match there is none.
+        const std::int32_t line = lines.lineAt(at);
+        if (line == 0) continue;
+        const std::size_t start = lines.lineStart(line);
+        const std::size_t end = lines.lineEnd(line);
+        const std::size_t after = at + needle.size();
+        if (after > end) continue;
+        const bool leftOk = !checkBefore || at == start || !isWordAt(at - 1);
+        const bool rightOk = !checkAfter || after == end || !isWordAt(after);
+        if (leftOk && rightOk) {
+            const auto column = static_cast<std::int32_t>(at - start) + 1;
+            return FindMatch{line, column, column + static_cast<std::int32_t>(needle.size())};
+        }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FindMatch> findText(const LineBuffer& lines, const Needle& needle, const FindRange& range,
+                                  bool wholeWord) {
+    const std::int32_t count = lines.count();
+    const std::u16string& target = needle.target();
+    if (target.empty() || count == 0 || target.find_first_of(u"\r\n") != std::u16string::npos) return std::nullopt;
     const std::int32_t startLine = std::max(range.startLine, 1);
     const std::int32_t startColumn = std::max(range.startColumn, 1);
     const std::int32_t endLine = (range.endLine < 1 || range.endLine > count) ? count : range.endLine;
     if (startLine > count || endLine < startLine) return std::nullopt;
 
-    const std::u16string& text = lines.text();
-    const std::size_t startLength = lines.lineEnd(startLine) - lines.lineStart(startLine);
-    std::size_t from = lines.lineStart(startLine) + std::min<std::size_t>(startColumn - 1, startLength);
-    const std::size_t endLength = lines.lineEnd(endLine) - lines.lineStart(endLine);
-    const std::size_t limit = (range.endColumn < 1 || static_cast<std::size_t>(range.endColumn) > endLength)
+    const std::size_t from =
+        lines.lineStart(startLine) + std::min<std::size_t>(startColumn - 1, lines.lineLength(startLine));
+    const std::size_t limit = (range.endColumn < 1 || static_cast<std::size_t>(range.endColumn) > lines.lineLength(endLine))
                                   ? lines.lineEnd(endLine)
                                   : lines.lineStart(endLine) + static_cast<std::size_t>(range.endColumn);
-
-    const std::u16string needle = matchCase ? std::u16string(target) : foldText(target);
-    const std::u16string_view haystack = matchCase ? std::u16string_view(text) : std::u16string_view(*folded);
-    const bool checkBefore = wholeWord && isWordCharAt(target, 0);
-    const bool checkAfter = wholeWord && isWordCharAt(target, target.size() - 1);
-
-    while (from < limit) {
-        const std::size_t at = findNeedle(haystack, needle, from);
-        if (at == std::u16string_view::npos || at + needle.size() > limit) return std::nullopt;
-        const std::size_t after = at + needle.size();
-        const bool leftOk = !checkBefore || at == 0 || !isWordCharAt(text, at - 1);
-        const bool rightOk = !checkAfter || after >= text.size() || !isWordCharAt(text, after);
-        if (leftOk && rightOk) {
-            const std::int32_t line = lines.lineAt(at);
-            const auto column = static_cast<std::int32_t>(at - lines.lineStart(line)) + 1;
-            return FindMatch{line, column, column + static_cast<std::int32_t>(needle.size())};
-        }
-        from = at + 1;
-    }
-    return std::nullopt;
+    if (lines.isNarrow()) return findIn(lines, lines.narrow(), needle, from, limit, wholeWord);
+    return findIn(lines, lines.wide(), needle, from, limit, wholeWord);
 }
 
 }  // namespace vbide

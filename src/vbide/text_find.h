@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vbide {
@@ -22,12 +23,42 @@ struct FindMatch {
     std::int32_t endColumn;  // the column after the last character
 };
 
-// `folded` is the module text after foldCase, needed when !matchCase.
+// A search word prepared once for many searches. With letter case ignored
+// both sides are compared after foldCase, unit by unit, without a folded
+// copy of the text. In Windows-1252 bytes the search scans for the bytes
+// that can stand at the word's rarest position.
+class Needle {
+public:
+    Needle(std::u16string_view target, bool matchCase);
+
+    const std::u16string& target() const { return target_; }
+    bool matchCase() const { return matchCase_; }
+    std::size_t size() const { return target_.size(); }
+    // Offset of the first occurrence starting at or after `from`, or npos.
+    std::size_t findIn(std::string_view text, std::size_t from) const;
+    std::size_t findIn(std::u16string_view text, std::size_t from) const;
+
+private:
+    bool matchesAt(std::string_view text, std::size_t at) const;
+    bool matchesAt(std::u16string_view text, std::size_t at) const;
+
+    std::u16string target_;
+    std::u16string units_;  // the target, folded when case is ignored
+    bool matchCase_;
+    bool narrowPossible_ = true;  // every position has a byte that matches it
+    std::string bytes_;           // the target's bytes, when case counts
+    std::size_t key_ = 0;
+    std::string keyBytes_;  // the bytes that can stand at position key_
+};
+
+// The needle of the last search on this thread, prepared anew when the
+// word or the case flag changed.
+const Needle& needleFor(std::u16string_view target, bool matchCase);
+
 // Empty targets and targets holding a line break find nothing; a match never
 // spans lines and lies wholly inside the range.
-std::optional<FindMatch> findText(const LineBuffer& lines, const std::u16string* folded,
-                                  std::u16string_view target, const FindRange& range, bool wholeWord,
-                                  bool matchCase);
+std::optional<FindMatch> findText(const LineBuffer& lines, const Needle& needle, const FindRange& range,
+                                  bool wholeWord);
 
 std::u16string foldText(std::u16string_view text);
 

@@ -284,7 +284,7 @@ TEST_F(HelpViewerTest, TheSearchFindsPagesByTheWordsOnThem) {
     for (const Case& c : {Case{"überlauf", {"KX VBA-Zettelwart"}, "1 Thema gefunden."},
                           Case{"Windows-1252", {"Das Exportformat"}, "1 Thema gefunden."},
                           Case{"Fortschrittsbalken", {window}, "1 Thema gefunden."},
-                          Case{"Suchwort Doppelpunkt", {"Die Optionen"}, "1 Thema gefunden."},
+                          Case{"suchwort ÜBERNEHMEN", {"Die Optionen"}, "1 Thema gefunden."},
                           Case{"Refresh", {"KX VBA-Zettelwart", window, "Die Optionen"}, "3 Themen gefunden."},
                           Case{"Fortschritt", {window}, "1 Thema gefunden."},
                           Case{"Komponente*", {window, "Das Exportformat"}, "2 Themen gefunden."},
@@ -328,6 +328,11 @@ TEST_F(HelpViewerTest, AMissingOrBrokenFileIsShownByTheViewerOnly) {
         EXPECT_EQ(viewerCount(), 1);
     }
     EXPECT_EQ(shown(open()), QStringLiteral("/index.html"));
+    // A file that appears after a failed call is shown by the next one.
+    const QString late = dir.filePath(QStringLiteral("spaeter.chm"));
+    open(late);
+    ASSERT_TRUE(QFile::copy(helpFile(), late));
+    EXPECT_EQ(shown(open(late)), QStringLiteral("/index.html"));
     EXPECT_TRUE(fake.messages.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "json_text.h"
 #include "output_formats.h"
+#include "sample_result.h"
 
 #include <gtest/gtest.h>
 
@@ -33,28 +34,33 @@ INSTANTIATE_TEST_SUITE_P(
                     JsonStringCase{u"\xD800\U00010000", "\"\\ud800\xf0\x90\x80\x80\""}));
 
 TEST(JsonRows, IndentedArrayOfObjectsWithTheLineAsNumber) {
-    results::ResultList list;
-    list.add({{u"Modul1", u"Deklaration", u"", u"2"}});
-    list.add({{u"Modul2", u"Prüfe", u"say \"hi\"", u"1234"}});
-    EXPECT_EQ(cli::formatRows(list, cli::OutputFormat::Json),
+    EXPECT_EQ(cli::formatHits(sampleResult(), cli::OutputFormat::Json),
               "[\n"
               "    {\n"
               "        \"modul\": \"Modul1\",\n"
               "        \"prozedur\": \"Deklaration\",\n"
               "        \"todo\": \"\",\n"
-              "        \"zeile\": 2\n"
+              "        \"zeile\": 2,\n"
+              "        \"datei\": \"projekt/Modul1.bas\",\n"
+              "        \"dateizeile\": 3,\n"
+              "        \"spalte\": 5,\n"
+              "        \"marker\": \"ToDo:\"\n"
               "    },\n"
               "    {\n"
               "        \"modul\": \"Modul2\",\n"
               "        \"prozedur\": \"Pr\xc3\xbc" "fe\",\n"
               "        \"todo\": \"say \\\"hi\\\"\",\n"
-              "        \"zeile\": 1234\n"
+              "        \"zeile\": 1234,\n"
+              "        \"datei\": \"Mappe.xlsm\",\n"
+              "        \"dateizeile\": null,\n"
+              "        \"spalte\": 9,\n"
+              "        \"marker\": \"FIXME\"\n"
               "    }\n"
               "]\n");
 }
 
 TEST(JsonRows, NoRowsIsAnEmptyArray) {
-    EXPECT_EQ(cli::formatRows(results::ResultList{}, cli::OutputFormat::Json), "[\n]\n");
+    EXPECT_EQ(cli::formatHits(cli::ScanResult{}, cli::OutputFormat::Json), "[\n]\n");
 }
 
 }  // namespace

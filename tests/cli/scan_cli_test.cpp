@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "scan_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -6,47 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kExample = std::string(ZW_SOURCE_DIR) + "/examples/Beispielprojekt";
+const std::string kTsvHeader = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
 
-class ScanCli : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zw-scan-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "config");
-        savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-        fs::remove_all(folder);
-    }
-    fs::path module(const std::string& name, const std::string& code) {
-        fs::create_directories(folder / "projekt");
-        const fs::path p = folder / "projekt" / name;
-        std::ofstream(p, std::ios::binary) << code;
-        return p;
-    }
-    std::string registry() {
-        std::ifstream in(folder / "config" / "kx-vba-zettelwart" / "registry.ini");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder;
-    std::string savedConfig;
-};
 
 TEST_F(ScanCli, ExampleProjectInExportLayoutWithSummaryOnStderr) {
     const CliResult r = runCli({"scan", kExample});
@@ -74,14 +50,11 @@ TEST_F(ScanCli, FirstUseWritesTheDefaultsAndOverridesStayOutOfTheStore) {
 }
 
 TEST_F(ScanCli, StoredOptionsAreUsed) {
-    fs::create_directories(folder / "config" / "kx-vba-zettelwart");
-    std::ofstream(folder / "config" / "kx-vba-zettelwart" / "registry.ini")
-        << "[HKEY_CURRENT_USER]\nSoftware\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\"
-           "ToDoSuchwort=FIXME\n"
-           "Software\\VB%20and%20VBA%20Program%20Settings\\Brennholt-Tools\\KX%20VBA-Zettelwart\\CaseSensitiv=0\n";
+    storeOptions("FIXME", "0");
     module("a.bas", "Attribute VB_Name = \"A\"\r\n' fixme jetzt\r\n' ToDo: nicht\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
-    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tjetzt\t1\n") << r.err;
+    EXPECT_EQ(r.out, kTsvHeader + "A\tDeklaration\tjetzt\t1\t" + (folder / "projekt" / "a.bas").string() + "\t2\t3\tFIXME\n")
+        << r.err;
 }
 
 TEST_F(ScanCli, AnErrorReportMakesTheResultIncomplete) {
@@ -103,12 +76,13 @@ TEST_F(ScanCli, JsonAndTsvFormats) {
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
     ASSERT_EQ(rows.size(), 1) << json.out;
     const QJsonObject hit = rows[0].toObject();
-    EXPECT_EQ(hit.keys(), (QStringList{"modul", "prozedur", "todo", "zeile"}));
+    EXPECT_EQ(hit.keys(), (QStringList{"datei", "dateizeile", "marker", "modul", "prozedur", "spalte", "todo", "zeile"}));
     EXPECT_EQ(hit["todo"].toString(), QString::fromUtf8("\"zitiert\"\ttab \\ ende"));
     EXPECT_TRUE(hit["zeile"].isDouble());
     EXPECT_EQ(hit["zeile"].toInt(), 2);
     const CliResult tsv = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
-    EXPECT_EQ(tsv.out, "Modul\tProzedur\tToDo\tZeile\nA\tS\t\"zitiert\"\\ttab \\\\ ende\t2\n");
+    EXPECT_EQ(tsv.out, kTsvHeader + "A\tS\t\"zitiert\"\\ttab \\\\ ende\t2\t" + (folder / "projekt" / "a.bas").string() +
+                           "\t3\t3\tToDo:\n");
 }
 
 TEST_F(ScanCli, OutputFileIsTheExportFile) {
@@ -133,7 +107,10 @@ TEST_F(ScanCli, SortByLineTextDescending) {
                         std::string(90, '\n') + "' ToDo: hundert\r\n");
     const CliResult r = runCli({"scan", "--format", "tsv", "--sort", "zeile", "--descending",
                                 (folder / "projekt").string()});
-    EXPECT_EQ(r.out, "Modul\tProzedur\tToDo\tZeile\nA\tDeklaration\tneun\t9\nA\tDeklaration\thundert\t100\n") << r.err;
+    const std::string file = (folder / "projekt" / "a.bas").string();
+    EXPECT_EQ(r.out, kTsvHeader + "A\tDeklaration\tneun\t9\t" + file + "\t10\t3\tToDo:\nA\tDeklaration\thundert\t100\t" +
+                         file + "\t101\t3\tToDo:\n")
+        << r.err;
 }
 
 TEST_F(ScanCli, ExitCodes) {
@@ -167,10 +144,56 @@ TEST_F(ScanCli, BadProjectDoesNotStopTheOthers) {
     EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos);
 }
 
+TEST_F(ScanCli, PathsThatAreNoUtf8AreReadAsGiven) {
+    const fs::path file = module("einzeln\xe9.bas", "Attribute VB_Name = \"E\"\r\n' ToDo: gefunden\r\n");
+    const CliResult r = runCli({"scan", "--format", "tsv", file.string(), (folder / "fehlt\xe9").string()});
+    EXPECT_NE(r.out.find("\nE\tDeklaration\tgefunden\t1\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find((folder / "fehlt").string() + "\xEF\xBF\xBD: Datei oder Ordner nicht gefunden"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(ScanCli, Help) {
     const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind("Aufruf: zettelwart scan", 0), 0u);
+}
+
+// Nothing of the export reaches the target before all of it is written.
+TEST_F(ScanCli, AFullDiskKeepsTheOldOutputFile) {
+    storeOptions("ToDo:", "1");
+    const fs::path target = folder / "ToDos.txt";
+    const std::string old(28 * 1024, 'a');
+    std::ofstream(target, std::ios::binary) << old;
+    // A file size limit, inherited by the scanner, stands in for a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 400;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const CliResult r = runCli({"scan", "--output", target.string(), kExample});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(target.string() + ": Datenträger voll"), std::string::npos) << r.err;
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "config and ToDos.txt";
+}
+
+// A FIFO as the settings file neither blocks the scan nor empties the word.
+TEST_F(ScanCli, AnUnusableSettingsFileIsNamedAndTheDefaultsAreUsed) {
+    const fs::path settings = folder / "config" / "kx-vba-zettelwart" / "registry.ini";
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const CliResult r = runCli({"scan", kExample});
+    EXPECT_EQ(r.exitCode, 2) << "an error report makes the result incomplete";
+    EXPECT_NE(r.out.find("ToDo: Startmeldung entfernen"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Fehler beim Zugriff auf Pfad/Datei: „" + settings.string() + "“ ist keine reguläre Datei"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("9 ToDos in 4 Objekten gefunden."), std::string::npos) << r.err;
 }
 
 }  // namespace

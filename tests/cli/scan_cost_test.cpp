@@ -39,8 +39,11 @@ TEST_F(ScanCost, HitsOfComponentsNamedAgainstTheirFileOrderAreSortedAtLinearCost
     const CliResult r = runCli({"scan", "--format", "tsv", (folder / "projekt").string()});
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n', 28) + 1), "Modul\tProzedur\tToDo\tZeile\nZ00\tDeklaration\tx\t1\n");
-    EXPECT_TRUE(r.out.ends_with("Z99\tDeklaration\tx\t1000\n"));
+    const std::string header = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+    const std::string first = "Z00\tDeklaration\tx\t1\t" + (folder / "projekt" / "a99.bas").string() + "\t2\t3\tToDo:\n";
+    EXPECT_EQ(r.out.substr(0, header.size() + first.size()), header + first);
+    EXPECT_TRUE(r.out.ends_with("Z99\tDeklaration\tx\t1000\t" + (folder / "projekt" / "a00.bas").string() +
+                                "\t1001\t3\tToDo:\n"));
     EXPECT_NE(r.err.find("100000 ToDos in 100 Objekten gefunden."), std::string::npos) << r.err;
     // Placing each row on arrival took over a minute.
     EXPECT_LT(took, std::chrono::seconds(30));

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace {
@@ -127,6 +128,22 @@ TEST_F(AddInLoadingTest, LoadBehaviour0StaysDisconnectedAtStartUp) {
     editor->connectStartupAddIns();
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_FALSE(editor->addIns().isConnected(kFakeAddIn));
+}
+
+// A FIFO in the registry's place is opened without blocking: the editor
+// starts with no add-ins instead of freezing before its window appears.
+TEST_F(AddInLoadingTest, AFifoAsTheRegistryDoesNotStopTheEditor) {
+    editor.reset();
+    const fs::path path(platform::RegistryFile::defaultPath());
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    editor = std::make_unique<editor::EditorWindow>(registry());
+    editor->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->connectStartupAddIns();
+    EXPECT_TRUE(editor->addIns().registrations().empty());
+    EXPECT_TRUE(fake.messages.empty());
+    fs::remove(path);
 }
 
 TEST_F(AddInLoadingTest, ManagerFromTheAddInsMenuConnectsDisconnectsAndSetsTheLoadBehaviour) {
@@ -308,6 +325,13 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Der Menüeintrag „Fake-Add-In“ ist gescheitert: Fehler 51, Interner Fehler"},
         FaultyCase{"DocumentWindow", u"ZwFake.FensterWirft", [](editor::EditorWindow&) {},
                    u"Das Dokument „ZwFake.DokumentWirft“ liefert kein Fenster: Fehler 51, Interner Fehler"},
+        FaultyCase{"EventInItsWindow", u"ZwFake.WirftImEreignis",
+                   [](editor::EditorWindow& window) {
+                       auto* widget = window.findChild<QWidget*>("fakeDocumentWidget");
+                       ASSERT_NE(widget, nullptr);
+                       QTest::mouseClick(widget, Qt::LeftButton);
+                   },
+                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler"},
         FaultyCase{"DisconnectionAtShutDown", u"ZwFake.WirftBeimTrennen",
                    [](editor::EditorWindow& window) {
                        window.close();

@@ -186,7 +186,10 @@ TEST_F(ToolWindowsTest, ReleasedWindowTakesItsDockButLeavesTheDocumentItsWidget)
 TEST_F(ToolWindowsTest, DocumentThatCannotBeMadeIsError429AndNoDock) {
     auto registry = EditorTest::registry();
     platform::registerClass(registry, u"ZwFake.Fehlt", u"/gibt/es/nicht/libfehlt.so");
-    for (const std::u16string_view progId : {u"ZwFake.Unbekannt", u"ZwFake.Fehlt", u"Nie.Registriert"}) {
+    // A factory that throws for the class is one more document that cannot be made.
+    platform::registerClass(registry, u"ZwFake.WirftBeimErzeugen", text::fromUtf8(ZW_FAKE_ADDIN));
+    for (const std::u16string_view progId :
+         {u"ZwFake.Unbekannt", u"ZwFake.Fehlt", u"Nie.Registriert", u"ZwFake.WirftBeimErzeugen"}) {
         std::shared_ptr<vb::Dispatch> document;
         try {
             create(document, progId);

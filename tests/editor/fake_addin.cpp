@@ -22,7 +22,7 @@ constexpr std::u16string_view kConnectProgId = u"ZwFake.Connect";
 constexpr std::u16string_view kDocumentProgId = u"ZwFake.Document";
 
 // Where a misbehaving object throws.
-enum class Fault { None, Create, Connect, Disconnect, Click, DocumentWindow };
+enum class Fault { None, Create, Connect, Disconnect, Click, DocumentWindow, Event };
 
 struct FaultyClass {
     std::u16string_view progId;
@@ -35,9 +35,18 @@ constexpr FaultyClass kFaultyClasses[] = {
     {u"ZwFake.WirftBeimTrennen", Fault::Disconnect},
     {u"ZwFake.WirftBeimKlick", Fault::Click},
     {u"ZwFake.FensterWirft", Fault::DocumentWindow},
+    {u"ZwFake.WirftImEreignis", Fault::Event},
 };
-// The document whose window the last one asks for.
-constexpr std::u16string_view kFaultyDocumentProgId = u"ZwFake.DokumentWirft";
+// The documents the last two host in their tool windows.
+constexpr FaultyClass kFaultyDocuments[] = {
+    {u"ZwFake.DokumentWirft", Fault::DocumentWindow},
+    {u"ZwFake.DokumentWirftImEreignis", Fault::Event},
+};
+
+void forEachFaultyClass(const auto& use) {
+    for (const FaultyClass& faulty : kFaultyClasses) use(faulty.progId);
+    for (const FaultyClass& faulty : kFaultyDocuments) use(faulty.progId);
+}
 
 // Not derived from std::exception: nothing the editor could know.
 struct Kaputt {};
@@ -48,11 +57,26 @@ void tell(std::u16string text) {
     platform::current().messageBox(request);
 }
 
+// Throws when it is clicked, if told to.
+class FakeDocumentWidget final : public QLabel {
+public:
+    explicit FakeDocumentWidget(Fault fault) : QLabel(QStringLiteral("Fake-Dokument")), fault_(fault) {
+        setObjectName(QStringLiteral("fakeDocumentWidget"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (fault_ == Fault::Event) throw std::runtime_error("Mausklick");
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    Fault fault_;
+};
+
 class FakeDocument final : public vb::Dispatch, public vbide::HostedDocument {
 public:
-    explicit FakeDocument(Fault fault) : fault_(fault), label_(std::make_unique<QLabel>(QStringLiteral("Fake-Dokument"))) {
-        label_->setObjectName(QStringLiteral("fakeDocumentWidget"));
-    }
+    explicit FakeDocument(Fault fault) : fault_(fault), label_(std::make_unique<FakeDocumentWidget>(fault)) {}
     void invoke(std::u16string_view, std::span<vb::ArgRef>) override { vb::raise(vb::err::NichtUnterstützt); }
     void* documentWindow() override {
         if (fault_ == Fault::DocumentWindow) throw std::runtime_error("kein Fenster");
@@ -61,7 +85,7 @@ public:
 
 private:
     Fault fault_;
-    std::unique_ptr<QLabel> label_;
+    std::unique_ptr<FakeDocumentWidget> label_;
 };
 
 class FakeConnection final : public vb::Dispatch, public vbide::AddInConnection {
@@ -83,8 +107,10 @@ public:
                 if (fault_ == Fault::Click) throw std::out_of_range("Klick");
                 if (window_) window_->Visible(true);
             });
-            const std::u16string_view document =
-                fault_ == Fault::DocumentWindow ? kFaultyDocumentProgId : kDocumentProgId;
+            std::u16string_view document = kDocumentProgId;
+            for (const FaultyClass& faulty : kFaultyDocuments) {
+                if (faulty.fault == fault_) document = faulty.progId;
+            }
             window_ = application->Windows()->CreateToolWindow(addIn, document, u"Fake-Fenster",
                                                                u"{0F0E0D0C-0B0A-0908-0706-050403020100}", document_);
         } catch (const vb::Error& error) {
@@ -114,7 +140,9 @@ public:
     std::shared_ptr<vb::Dispatch> CreateObject(std::u16string_view progId) override {
         if (progId == kConnectProgId) return std::make_shared<FakeConnection>(Fault::None);
         if (progId == kDocumentProgId) return std::make_shared<FakeDocument>(Fault::None);
-        if (progId == kFaultyDocumentProgId) return std::make_shared<FakeDocument>(Fault::DocumentWindow);
+        for (const FaultyClass& faulty : kFaultyDocuments) {
+            if (progId == faulty.progId) return std::make_shared<FakeDocument>(faulty.fault);
+        }
         for (const FaultyClass& faulty : kFaultyClasses) {
             if (progId != faulty.progId) continue;
             if (faulty.fault == Fault::Create) throw std::runtime_error("Fabrik");
@@ -136,8 +164,7 @@ extern "C" __attribute__((visibility("default"))) int ZwRegisterServer(const cha
         platform::RegistryFile registry(platform::RegistryFile::defaultPath());
         platform::registerClass(registry, kConnectProgId, libraryPath);
         platform::registerClass(registry, kDocumentProgId, libraryPath);
-        platform::registerClass(registry, kFaultyDocumentProgId, libraryPath);
-        for (const FaultyClass& faulty : kFaultyClasses) platform::registerClass(registry, faulty.progId, libraryPath);
+        forEachFaultyClass([&](std::u16string_view progId) { platform::registerClass(registry, progId, libraryPath); });
         platform::registerAddIn(registry, {std::u16string(kConnectProgId), u"Fake-Add-In", u"Ein Add-In für Tests.", 1});
         return 0;
     } catch (...) {
@@ -151,8 +178,7 @@ extern "C" __attribute__((visibility("default"))) int ZwUnregisterServer(const c
         platform::unregisterAddIn(registry, kConnectProgId);
         platform::unregisterClass(registry, kConnectProgId);
         platform::unregisterClass(registry, kDocumentProgId);
-        platform::unregisterClass(registry, kFaultyDocumentProgId);
-        for (const FaultyClass& faulty : kFaultyClasses) platform::unregisterClass(registry, faulty.progId);
+        forEachFaultyClass([&](std::u16string_view progId) { platform::unregisterClass(registry, progId); });
         return 0;
     } catch (...) {
         return 1;

@@ -300,4 +300,79 @@ TEST_F(ProjectsTest, EditedLinesReachTheOpenPane) {
     EXPECT_EQ(view->toPlainText(), "neu\nzwei\nb");
 }
 
+class CodeWindowPlacementTest : public ProjectsTest, public testing::WithParamInterface<QSize> {
+protected:
+    // As the add-in jumps: show the pane, then select in the active pane.
+    void jump(const std::shared_ptr<vbide::MemoryCodeModule>& module, std::int32_t line) {
+        module->CodePane()->Show();
+        editor->vbe()->ActiveCodePane()->SetSelection(line, 1, line, 1);
+        QApplication::processEvents();
+    }
+    // The active code window lies inside the area and takes most of it; the
+    // caret's line is drawn inside both the pane and the area.
+    void expectShownInside(const std::shared_ptr<vbide::MemoryCodeModule>& module, std::int32_t line) {
+        const std::string name = text::toUtf8(module->Parent()->Name());
+        const QRect area = editor->codeWindows()->viewport()->rect();
+        QMdiSubWindow* window = editor->codeWindows()->activeSubWindow();
+        EXPECT_TRUE(area.contains(window->geometry())) << name << " in " << area.width() << "x" << area.height();
+        EXPECT_GE(window->width(), area.width() * 3 / 4) << name;
+        EXPECT_GE(window->height(), area.height() * 3 / 4) << name;
+
+        editor::CodePaneView* view = editor->codeView(module.get());
+        const QRect drawn = view->cursorRect();
+        EXPECT_TRUE(view->viewport()->rect().contains(drawn)) << name << " line at " << drawn.y();
+        const QRect onArea(view->viewport()->mapTo(editor->codeWindows()->viewport(), drawn.topLeft()), drawn.size());
+        EXPECT_TRUE(area.contains(onArea)) << name << " line at " << onArea.y();
+        EXPECT_EQ(view->cursorForPosition(drawn.center()).blockNumber(), line - 1) << name;
+    }
+};
+
+TEST_P(CodeWindowPlacementTest, CodeWindowsOpenInsideTheAreaAndAJumpShowsItsLine) {
+    editor->resize(GetParam());
+    QApplication::processEvents();
+    auto project = addProject({{u"Eins", numbered(2000)}, {u"Zwei", numbered(2000)}, {u"Drei", numbered(2000)}});
+    for (const auto& component : project->components()) {
+        jump(component->memoryModule(), 1230);
+        expectShownInside(component->memoryModule(), 1230);
+    }
+}
+
+TEST_P(CodeWindowPlacementTest, AJumpBringsAWindowMovedMostlyOutOfTheAreaBackIn) {
+    editor->resize(GetParam());
+    QApplication::processEvents();
+    auto project = addProject({{u"Eins", numbered(2000)}});
+    const auto module = project->components().front()->memoryModule();
+    jump(module, 10);
+    const QRect area = editor->codeWindows()->viewport()->rect();
+    editor->codeWindows()->activeSubWindow()->move(area.width() * 7 / 8, area.height() * 7 / 8);
+    jump(module, 1230);
+    expectShownInside(module, 1230);
+}
+
+TEST_P(CodeWindowPlacementTest, CodeWindowsShrinkWithTheAreaAndKeepTheirPlaceInIt) {
+    editor->resize(GetParam());
+    QApplication::processEvents();
+    auto project = addProject({{u"Eins", numbered(50)}, {u"Zwei", numbered(50)}});
+    const auto eins = project->components()[0]->memoryModule();
+    const auto zwei = project->components()[1]->memoryModule();
+    jump(eins, 1);
+    jump(zwei, 1);
+    QMdiSubWindow* left = editor->codeWindows()->subWindowList()[0];
+    const QRect area = editor->codeWindows()->viewport()->rect();
+    left->setGeometry(0, 0, area.width() / 2, area.height());
+
+    editor->resize(GetParam() * 3 / 4);
+    QApplication::processEvents();
+    const QRect smaller = editor->codeWindows()->viewport()->rect();
+    ASSERT_LT(smaller.height(), area.height());
+    for (QMdiSubWindow* window : editor->codeWindows()->subWindowList()) {
+        EXPECT_TRUE(smaller.contains(window->geometry())) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(left->geometry(), QRect(0, 0, area.width() / 2, smaller.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorSizes, CodeWindowPlacementTest, testing::Values(QSize(1000, 700), QSize(640, 420)),
+                         [](const auto& row) { return std::to_string(row.param.width()) + "x" +
+                                                      std::to_string(row.param.height()); });
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,7 +128,8 @@ TEST_F(Optionen, DefaultsThatCannotBeStoredAreReportedAndUsed) {
     expectOneOptionLesenReportPerOption(u"Fehler-Nr.: 70\r\nZugriff verweigert");
 }
 
-// The real store: the settings path is a folder, or its folder is a file.
+// The real store: the settings path is a folder, its folder is a file, or
+// its folder is read-only.
 TEST(OptionenOnTheRegistryFile, AnUnwritableSettingsFileIsNamedAndTheDefaultsHold) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("zw-optionen-" + std::to_string(::getpid()));
@@ -135,7 +138,20 @@ TEST(OptionenOnTheRegistryFile, AnUnwritableSettingsFileIsNamedAndTheDefaultsHol
     fs::create_directories(asFolder);
     fs::create_directories(belowAFile.parent_path().parent_path());
     std::ofstream(belowAFile.parent_path()) << "kein Ordner";
-    for (const fs::path& path : {asFolder, belowAFile}) {
+    struct Case {
+        fs::path path;
+        std::string report;
+    };
+    std::vector<Case> cases{{asFolder, "Fehler-Nr.: 75\nFehler beim Zugriff auf Pfad/Datei: „"},
+                            {belowAFile, "Fehler-Nr.: 75\nFehler beim Zugriff auf Pfad/Datei: „"}};
+    const fs::path readOnly = folder / "c" / "registry.ini";
+    std::error_code ec;
+    if (::geteuid() != 0) {  // root may write anywhere
+        fs::create_directories(readOnly.parent_path());
+        fs::permissions(readOnly.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back({readOnly, "Fehler-Nr.: 70\nZugriff verweigert: „"});
+    }
+    for (const auto& [path, report] : cases) {
         platform::IniSettingsStore store{platform::RegistryFile(text::pathText(path))};
         std::ostringstream reports;
         platform::HeadlessPlatform headless(store, reports);
@@ -145,10 +161,9 @@ TEST(OptionenOnTheRegistryFile, AnUnwritableSettingsFileIsNamedAndTheDefaultsHol
         EXPECT_EQ(Suchoptionen.ToDoSuchwort, u"ToDo:");
         EXPECT_TRUE(Suchoptionen.CaseSensitiv);
         EXPECT_EQ(headless.messagesShown(), 2) << reports.str();
-        EXPECT_NE(reports.str().find("Fehler-Nr.: 75\nFehler beim Zugriff auf Pfad/Datei: „" + path.string() + "“"),
-                  std::string::npos)
-            << reports.str();
+        EXPECT_NE(reports.str().find(report + path.string() + "“"), std::string::npos) << reports.str();
     }
+    fs::permissions(readOnly.parent_path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(folder);
 }
 

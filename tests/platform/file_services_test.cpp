@@ -6,9 +6,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,12 +91,14 @@ private:
     rlimit saved_{};
 };
 
-TEST_F(PosixFiles, AFullDiskKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
+// An export of 150 KB over an old one of 28 KB, on a disk without room for it.
+void expectAFullDiskToKeepTheOldFile(platform::FileServices& files, const fs::path& folder,
+                                     const std::function<void()>& fillTheDisk) {
     const fs::path target = folder / "ToDos.txt";
     const std::string old(28 * 1024, 'a');
     std::ofstream(target, std::ios::binary) << old;
     try {
-        const FileSizeLimit limit(4096);
+        fillTheDisk();
         auto writer = files.createTextFile(u(target));
         for (int i = 0; i < 10000; ++i) writer->writeLine(u"Modul: Tabelle1");
         writer->close();
@@ -102,6 +109,36 @@ TEST_F(PosixFiles, AFullDiskKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
     }
     EXPECT_EQ(readAll(target), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(PosixFiles, AFullDiskKeepsTheOldFileAndLeavesNoPartOfTheNewOne) {
+    std::optional<FileSizeLimit> limit;
+    expectAFullDiskToKeepTheOldFile(files, folder, [&] { limit.emplace(4096); });
+}
+
+// Where the test may mount (as root, in a mount namespace of its own that
+// ends with the process): a real 64 KiB disk.
+TEST_F(PosixFiles, OnARealFullDiskTheOldFileStays) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    expectAFullDiskToKeepTheOldFile(files, folder, [] {});
+    ::umount(folder.c_str());
+}
+
+TEST_F(PosixFiles, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const fs::path target = folder / "ToDos.txt";
+    std::ofstream(target) << "alt";
+    fs::permissions(target, fs::perms::owner_read);
+    try {
+        files.createTextFile(u(target));
+        ADD_FAILURE() << "created";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number(), 70);
+    }
+    EXPECT_EQ(readAll(target), "alt");
 }
 
 TEST_F(PosixFiles, AWriterDroppedBeforeCloseChangesNothing) {

@@ -181,6 +181,7 @@ TEST_F(Registry, AnythingButARegularFileIsRefusedWithoutBlocking) {
     for (const auto& make : {std::function<void()>(fifo), std::function<void()>(link), std::function<void()>(directory)}) {
         fs::remove_all(path);
         make();
+        const fs::file_type before = fs::symlink_status(path).type();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(get(u"ToDoSuchwort"), std::nullopt);
         try {
@@ -192,9 +193,10 @@ TEST_F(Registry, AnythingButARegularFileIsRefusedWithoutBlocking) {
                                            u"“ ist keine reguläre Datei");
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        EXPECT_EQ(leftovers(), std::vector<fs::path>{});
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path.parent_path() / "registry.ini")) || fs::is_directory(path));
 }
 
 TEST_F(Registry, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {

@@ -92,4 +92,50 @@ TEST_F(Editor, EditsChangeTheLines) {
     EXPECT_EQ(errorOf([&] { module->DeleteLines(2, 5); }), 5);
 }
 
+TEST_F(Editor, AFreshLoadKeepsComponentsOfTheSameNameAndTypeAndTakesTheRest) {
+    struct Listener : vbide::EditorListener {
+        std::vector<std::u16string> heard;
+        void projectsChanged() override { heard.push_back(u"Projekte"); }
+        void linesChanged(vbide::CodeModule& module) override { heard.push_back(module.Parent()->Name()); }
+    } listener;
+    auto pane = modul1->CodeModule()->CodePane();
+    pane->Show();
+    const auto ohne = project->components()[1];
+    auto unchanged = project->addComponent(u"Gleich", vbext_ComponentType::vbext_ct_StdModule, LineBuffer({u"x"}));
+    vbe->setListener(&listener);
+
+    auto fresh = std::make_shared<vbide::MemoryVBProject>(u"Projekt", u"/tmp/Projekt.xlsm");
+    fresh->addComponent(u"Neu", vbext_ComponentType::vbext_ct_ClassModule, LineBuffer({u"neu"}));
+    fresh->addComponent(u"Gleich", vbext_ComponentType::vbext_ct_StdModule, LineBuffer({u"x"}));
+    auto incoming = fresh->addComponent(u"Modul1", vbext_ComponentType::vbext_ct_StdModule, LineBuffer({u"A", u"B"}));
+    incoming->setOrigin({"/tmp/Modul1.bas", "Modul1.bas", false, {3, {}}});
+    project->takeComponentsOf(*fresh);
+
+    ASSERT_EQ(project->components().size(), 3U);
+    EXPECT_EQ(project->components()[0]->Name(), u"Neu");
+    EXPECT_EQ(project->components()[0]->project(), project);
+    EXPECT_EQ(project->components()[1], unchanged);
+    EXPECT_EQ(project->components()[2], modul1);
+    EXPECT_EQ(modul1->CodeModule()->Lines(1, 2), u"A\r\nB");
+    EXPECT_EQ(modul1->origin().hidden.atTop, 3);
+    EXPECT_EQ(modul1->CodeModule()->CodePane(), pane);
+    EXPECT_EQ(vbe->ActiveCodePane(), pane);
+    EXPECT_EQ(ohne->project(), nullptr);
+    EXPECT_TRUE(fresh->components().empty());
+    // The list first, then the module whose lines changed; the unchanged one stays quiet.
+    EXPECT_EQ(listener.heard, (std::vector<std::u16string>{u"Projekte", u"Modul1"}));
+    vbe->setListener(nullptr);
+}
+
+TEST_F(Editor, AFreshLoadWithoutTheActivePanesComponentLeavesNoActivePane) {
+    modul1->CodeModule()->CodePane()->Show();
+    auto fresh = std::make_shared<vbide::MemoryVBProject>(u"Projekt", u"/tmp/Projekt.xlsm");
+    // Same name, another type: a new component.
+    fresh->addComponent(u"Modul1", vbext_ComponentType::vbext_ct_ClassModule, LineBuffer({u"a"}));
+    project->takeComponentsOf(*fresh);
+    EXPECT_NE(project->components().front(), modul1);
+    EXPECT_EQ(modul1->project(), nullptr);
+    EXPECT_EQ(vbe->ActiveCodePane(), nullptr);
+}
+
 }  // namespace

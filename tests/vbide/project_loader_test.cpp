@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +117,71 @@ TEST_F(Loader, UnreadableFileIsReported) {
     fs::permissions(file, fs::perms::none);
     const std::string message = loadError(file);
     EXPECT_NE(message.find("Zugriff verweigert"), std::string::npos) << message;
+}
+
+TEST_F(Loader, FifosAndOtherNonFilesAreRefusedWithoutWaiting) {
+    const fs::path alone = root / "pipe.bas";
+    ASSERT_EQ(::mkfifo(alone.c_str(), 0600), 0);
+    write("ordner/a.bas", "Attribute VB_Name = \"A\"\n");
+    const fs::path inside = root / "ordner" / "z.cls";
+    ASSERT_EQ(::mkfifo(inside.c_str(), 0600), 0);
+    for (const auto& [argument, named] : {std::pair{alone, alone}, std::pair{root / "ordner", inside}}) {
+        const std::string message = loadError(argument);
+        EXPECT_NE(message.find(named.string() + ": ist keine Datei, sondern eine Pipe (FIFO)"), std::string::npos)
+            << message;
+    }
+}
+
+TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
+    // One megabyte on one line, a marker every 64 bytes: refused at once,
+    // where holding it cost memory with the square of the line's length.
+    std::string line;
+    while (line.size() < (1u << 20)) line += "' ToDo: " + std::string(56, 'x');
+    const fs::path file = write("lang.bas", "Attribute VB_Name = \"L\"\r\nOption Explicit\r\n" + line + "\r\n");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = loadError(file);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(message, file.string() + ": Zeile 3 ist länger als 1023 Zeichen (mehr nimmt der VBA-Editor nicht an)");
+    write("grenze.bas", "Attribute VB_Name = \"G\"\n" + std::string(1023, 'x'));
+    EXPECT_EQ(loadError(root / "grenze.bas"), "<loaded>");
+}
+
+TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#endif
+    const fs::path file = write("gross.bas", "Attribute VB_Name = \"G\"\r\n" + std::string(64u << 20, '\n'));
+    rlimit now{};
+    ::getrlimit(RLIMIT_DATA, &now);
+    rlimit tight = now;
+    tight.rlim_cur = 48u << 20;  // less than the file: reading it must fail
+    if (::setrlimit(RLIMIT_DATA, &tight) != 0) GTEST_SKIP();
+    const std::string message = loadError(file);
+    ::setrlimit(RLIMIT_DATA, &now);
+    EXPECT_EQ(message, file.string() + ": nicht genügend Speicher zum Lesen der Datei");
+}
+
+TEST_F(Loader, FileNamesThatAreNoUtf8KeepTheirBytes) {
+    write("p/\xff.bas", "Option Explicit\n");
+    write("p/\xfe.bas", "Option Explicit\n");
+    const auto project = vbide::loadProject(root / "p");
+    ASSERT_EQ(project->components().size(), 2u);
+    EXPECT_EQ(project->components()[0]->Name(), u"þ");
+    EXPECT_EQ(project->components()[1]->Name(), u"ÿ");
+    const fs::path single = write("single\xe9.bas", "Option Explicit\n");
+    EXPECT_EQ(vbide::loadProject(single)->components()[0]->Name(), u"singleé");
+    EXPECT_EQ(loadError(root / "fehlt\xe9.bas"), (root / "fehlt").string() + "\xEF\xBF\xBD.bas: Datei oder Ordner nicht gefunden");
+}
+
+TEST_F(Loader, MessagesNameTheRealPathAndCause) {
+    fs::create_symlink("schleife", root / "schleife");
+    EXPECT_EQ(loadError(root / "schleife"), (root / "schleife").string() + ": Schleife aus symbolischen Verknüpfungen");
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    write("p/a.bas", "Attribute VB_Name = \"A\"\n");
+    write("p/innen/b.bas", "Attribute VB_Name = \"B\"\n");
+    fs::permissions(root / "p" / "innen", fs::perms::none);
+    EXPECT_EQ(loadError(root / "p"), (root / "p" / "innen").string() + ": Zugriff verweigert");
+    fs::permissions(root / "p" / "innen", fs::perms::owner_all);
 }
 
 }  // namespace

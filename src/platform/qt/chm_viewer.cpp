@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,13 +23,13 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -94,16 +95,27 @@ void fillTree(QTreeWidgetItem* parent, const std::vector<SitemapEntry>& entries)
     }
 }
 
-QTreeWidget* sitemapTree(const QString& objectName) {
-    auto* tree = new QTreeWidget;
-    tree->setObjectName(objectName);
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
-    // Wider entries get a scroll bar rather than being cut off.
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return tree;
-}
+// Entries wider than the pane get a scroll bar rather than being cut off;
+// the marked entry is marked across the whole pane.
+class SitemapTree final : public QTreeWidget {
+public:
+    explicit SitemapTree(const QString& objectName) {
+        setObjectName(objectName);
+        setHeaderHidden(true);
+        setColumnCount(1);
+        header()->setStretchLastSection(false);
+        connect(this, &QTreeWidget::itemExpanded, this, &SitemapTree::fitColumn);
+        connect(this, &QTreeWidget::itemCollapsed, this, &SitemapTree::fitColumn);
+    }
+
+    void fitColumn() { setColumnWidth(0, std::max(sizeHintForColumn(0), viewport()->width())); }
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Resize) fitColumn();
+        return QTreeWidget::viewportEvent(event);
+    }
+};
 
 class HelpViewer final : public QWidget {
 public:
@@ -154,9 +166,10 @@ public:
     }
 
     // A call for another file replaces the one shown; the same file keeps
-    // its history, so Back leads to where the reader was.
+    // its history, so Back leads to where the reader was. A file that could
+    // not be read is tried again.
     void open(const QString& file) {
-        if (!loaded_ || file != file_) load(file);
+        if (!loaded_ || file != file_ || !chm_) load(file);
         showDefaultTopic();
         bringToFront();
     }
@@ -181,6 +194,8 @@ private:
             fillTree(index_->invisibleRootItem(), sitemapOf(chm_->indexFile()));
             contents_->expandToDepth(0);
             index_->expandAll();
+            contents_->fitColumn();
+            index_->fitColumn();
             defaultTopic_ = chm_->defaultTopic();
             if (defaultTopic_.isEmpty()) defaultTopic_ = QStringLiteral("index.html");
         }
@@ -217,7 +232,7 @@ private:
     }
 
     QWidget* contentsTab() {
-        contents_ = sitemapTree(QStringLiteral("helpContents"));
+        contents_ = new SitemapTree(QStringLiteral("helpContents"));
         connect(contents_, &QTreeWidget::itemClicked, this, &HelpViewer::openItem);
         connect(contents_, &QTreeWidget::itemActivated, this, &HelpViewer::openItem);
         return contents_;
@@ -227,7 +242,7 @@ private:
         auto* tab = new QWidget;
         auto* layout = new QVBoxLayout(tab);
         indexFilter_ = labelledLine(layout, QStringLiteral("Zu suchendes Sch&lüsselwort:"), "helpIndexFilter");
-        index_ = sitemapTree(QStringLiteral("helpIndex"));
+        index_ = new SitemapTree(QStringLiteral("helpIndex"));
         index_->setRootIsDecorated(false);
         layout->addWidget(index_, 1);
         QPushButton* show = button(layout, QStringLiteral("&Anzeigen"), "helpIndexShow");
@@ -368,17 +383,29 @@ private:
         const QSize wanted = QSize(880, 620).boundedTo(area.size() * 9 / 10);
         resize(wanted);
         move(area.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
-        // Once the frame is known, the whole frame is centred.
-        QTimer::singleShot(0, this, [this, area] {
+        centre_ = area.center();
+        awaitingFrame_ = true;
+    }
+
+    // The window system adds the frame after the window is shown, and may
+    // report its size later still: the whole frame is centred once, when
+    // it is first known, so later moves and resizes stay the user's.
+    bool event(QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (awaitingFrame_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
             const QRect frame = frameGeometry();
-            if (frame.size() != size()) move(pos() + area.center() - frame.center());
-        });
+            if (frame.size() != size()) {
+                awaitingFrame_ = false;
+                move(pos() + centre_ - frame.center());
+            }
+        }
+        return QWidget::event(event);
     }
 
     ChmBrowser* browser_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QTreeWidget* contents_ = nullptr;
-    QTreeWidget* index_ = nullptr;
+    SitemapTree* contents_ = nullptr;
+    SitemapTree* index_ = nullptr;
     QLineEdit* indexFilter_ = nullptr;
     QLineEdit* searchText_ = nullptr;
     QListWidget* results_ = nullptr;
@@ -393,6 +420,8 @@ private:
     std::unique_ptr<HelpSearch> search_;
     bool loaded_ = false;
     bool placed_ = false;
+    bool awaitingFrame_ = false;
+    QPoint centre_;
 };
 
 QPointer<HelpViewer>& theViewer() {

@@ -12,8 +12,7 @@ ExportTarget exportTargetOf(std::u16string_view projectFile, platform::FileServi
     if (files.isDirectory(projectFile)) {
         target.baseName = filePart;
     } else {
-        if (filePart.size() < 4) vb::raise(vb::err::UngültigerProzeduraufruf);
-        target.baseName = filePart.substr(0, filePart.size() - 4);
+        target.baseName = filePart.substr(0, filePart.rfind(u'.'));
     }
     return target;
 }

@@ -14,20 +14,24 @@
 #include "run_summary.h"
 #include "toolbar_commands.h"
 #include "toolbar_icons.h"
+#include "toolbar_style.h"
 #include "twips.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTableView>
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cmath>
@@ -125,29 +129,35 @@ std::shared_ptr<docAddIn> docAddIn::create() {
 docAddIn::docAddIn() {
     setObjectName(QStringLiteral("docAddIn"));
     buildControls();
-    resize(twips::toPixels(4785), twips::toPixels(2700));
+    resize(sizeHint());
     // The host keeps the document from becoming lower than the list needs.
     setMinimumHeight(twips::toPixels(700));
 }
 
-QSize docAddIn::sizeHint() const { return {twips::toPixels(4785), twips::toPixels(2700)}; }
+// As laid out, but at least as wide as all six toolbar buttons with their
+// separators, so the window first docks without the toolbar's overflow menu.
+QSize docAddIn::sizeHint() const {
+    return {std::max(twips::toPixels(4785), symToolbar_->sizeHint().width()), twips::toPixels(2700)};
+}
 
 docAddIn::~docAddIn() {
     if (lvwErgebnis_) lvwErgebnis_->setModel(nullptr);
     delete model_;
 }
 
-void docAddIn::buildControls() {
+void docAddIn::buildToolbar() {
     symToolbar_ = new QToolBar(this);
     symToolbar_->setObjectName(QStringLiteral("symToolbar"));
     symToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     symToolbar_->setIconSize(QSize(16, 16));
     symToolbar_->setMovable(false);
+    auto* toolbarStyle = new results::ToolbarStyle();
+    toolbarStyle->setParent(symToolbar_);
+    symToolbar_->setStyle(toolbarStyle);
     QFont captions = symToolbar_->font();
     captions.setPointSizeF(captions.pointSizeF() * 0.85);  // caption and icon fit the 570 twips
     symToolbar_->setFont(captions);
     symToolbar_->setContentsMargins(0, 0, 0, 0);
-    symToolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const ButtonSpec& spec = kButtons[i];
         QAction* action = nullptr;
@@ -161,13 +171,24 @@ void docAddIn::buildControls() {
             action->setObjectName(QString::fromUtf8(spec.key));
             action->setEnabled(spec.enabled);
             connect(action, &QAction::triggered, this, [this, action] { symToolbar_ButtonClick(action); });
-            if (QWidget* widget = symToolbar_->widgetForAction(action)) {
-                widget->setFixedWidth(twips::toPixels(kButtonWidth));
-                widget->setMaximumHeight(twips::toPixels(kToolbarHeight));
+            // The access key belongs to the tool window: it works while the
+            // focus is in the window, not anywhere in the editor.
+            action->setShortcut(QKeySequence::mnemonic(action->iconText()));
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);  // the window and all its children are where the key works
+            if (auto* widget = qobject_cast<QToolButton*>(symToolbar_->widgetForAction(action))) {
+                // A button's own access key would reach the whole editor window.
+                widget->setShortcut(QKeySequence());
+                connect(action, &QAction::changed, widget, [widget] { widget->setShortcut(QKeySequence()); });
+                widget->setFixedSize(twips::toPixels(kButtonWidth), twips::toPixels(kToolbarHeight));
             }
         }
         buttons_[i] = action;
     }
+}
+
+void docAddIn::buildControls() {
+    buildToolbar();
 
     sbStatus_ = new QStatusBar(this);
     sbStatus_->setObjectName(QStringLiteral("sbStatus"));
@@ -205,19 +226,23 @@ void docAddIn::buildControls() {
     lvwErgebnis_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwErgebnis_->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwErgebnis_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwErgebnis_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The columns share the list's width, so there is nothing to scroll to
+    // sideways; a vertical scroll bar covers the free strip at the right.
+    lvwErgebnis_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView* header = lvwErgebnis_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
     header->setSectionsClickable(true);
-    header->setSortIndicator(0, Qt::AscendingOrder);
+    header->setMinimumSectionSize(0);  // the resize rule's widths, however narrow
     header->setSortIndicatorShown(true);
+    showSortOrder();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int logical) { lvwErgebnis_ColumnClick(static_cast<std::int32_t>(logical + 1)); });
     lvwErgebnis_->viewport()->installEventFilter(this);
+    lvwErgebnis_->installEventFilter(this);
 
-    // Where the list meets the toolbar, the status bar and the progress bar, they are drawn on top.
+    // The list's top reaches 30 twips under the toolbar; the bars are drawn on top.
     symToolbar_->raise();
     sbStatus_->raise();
     pbFortschritt_->raise();
@@ -231,8 +256,12 @@ QAction* docAddIn::button(int index) const {
 
 void docAddIn::applyGeometry() {
     const auto& g = geometry_;
-    lvwErgebnis_->setGeometry(twips::toPixels(g.listLeft), twips::toPixels(g.listTop), twips::toPixels(g.listWidth),
-                              twips::toPixels(g.listHeight));
+    // The list reaches into the band of the status bar; it is drawn only
+    // down to the bar's top, so its lower border and last row stay in sight.
+    const int listTop = twips::toPixels(g.listTop);
+    const int statusTop = height() - twips::toPixels(kStatusHeight);
+    const int listHeight = std::min(twips::toPixels(g.listHeight), std::max(0, statusTop - listTop));
+    lvwErgebnis_->setGeometry(twips::toPixels(g.listLeft), listTop, twips::toPixels(g.listWidth), listHeight);
     QHeaderView* header = lvwErgebnis_->horizontalHeader();
     for (int c = 0; c < 4; ++c) header->resizeSection(c, twips::toPixels(g.columnWidths[static_cast<std::size_t>(c)]));
     pbFortschritt_->setGeometry(twips::toPixels(g.progressLeft), twips::toPixels(g.progressTop),
@@ -254,7 +283,17 @@ bool docAddIn::eventFilter(QObject* watched, QEvent* event) {
         lvwErgebnis_DblClick();
         return true;
     }
+    if (watched == lvwErgebnis_ && event->type() == QEvent::KeyPress && isEnterOnARow(*static_cast<QKeyEvent*>(event))) {
+        lvwErgebnis_DblClick();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool docAddIn::isEnterOnARow(const QKeyEvent& key) const {
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return enter && plain && lvwErgebnis_->selectionModel()->hasSelection();
 }
 
 void docAddIn::invoke(std::u16string_view member, std::span<vb::ArgRef> args) {
@@ -308,6 +347,9 @@ void docAddIn::PrüfungenDurchführen() {
     // The editor may release this document while a yield runs (the add-in
     // is disconnected); the run keeps it alive and ends there.
     const std::shared_ptr<docAddIn> keepAlive = shared_from_this();
+    // A Refresh inside this run's yield starts a newer run; once that has
+    // ended, this one ends too and leaves the window as the newer run left it.
+    const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
         OberflächeZurücksetzen();
@@ -326,7 +368,7 @@ void docAddIn::PrüfungenDurchführen() {
             listRepaint.beforeYield();
             platform::current().doEvents();
             listRepaint.afterYield();
-            if (blnAbbruch || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
+            if (blnAbbruch || runsStarted_ != thisRun || mdl_VBAZettelwart::objAddInDoc.get() != this) return;
         }
         listRepaint.finish();
         button(2)->setEnabled(false);
@@ -373,9 +415,15 @@ void docAddIn::symToolbar_ButtonClick(QAction* button) {
 void docAddIn::lvwErgebnis_ColumnClick(std::int32_t columnIndex) {
     vb::trap({kDokument, u"lvwErgebnis_ColumnClick"}, [&] {
         list_.headingClicked(columnIndex);
-        lvwErgebnis_->horizontalHeader()->setSortIndicator(list_.sortColumn(),
-                                                 list_.ascending() ? Qt::AscendingOrder : Qt::DescendingOrder);
+        showSortOrder();
     });
+}
+
+// The header's style draws Qt's ascending order as an arrow pointing down;
+// the list shows an ascending sort with the arrow up, as the host does.
+void docAddIn::showSortOrder() {
+    lvwErgebnis_->horizontalHeader()->setSortIndicator(list_.sortColumn(),
+                                                       list_.ascending() ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void docAddIn::lvwErgebnis_DblClick() {

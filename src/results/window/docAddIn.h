@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -67,7 +68,7 @@ public:
     // Toolbar button by its 1-based index (separators count).
     QAction* button(int index) const;
 
-    // The document as laid out: 4785 x 2700 twips.
+    // The document as laid out, 4785 x 2700 twips, widened to show the whole toolbar.
     QSize sizeHint() const override;
 
 protected:
@@ -77,12 +78,16 @@ protected:
 private:
     docAddIn();
     void buildControls();
+    void buildToolbar();
     void applyGeometry();
     void PrüfungenDurchführen();
     void ExportToDos();
     void stopCommand();
+    void showSortOrder();
+    bool isEnterOnARow(const QKeyEvent& key) const;
 
     results::ResultList list_;
+    std::uint64_t runsStarted_ = 0;
     Geometry geometry_;
     QToolBar* symToolbar_ = nullptr;
     std::array<QAction*, 9> buttons_{};

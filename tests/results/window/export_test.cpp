@@ -61,11 +61,10 @@ TEST_F(Export, FailuresAreReported) {
         std::u16string projectFile;
         std::int32_t number;
     };
-    const Case cases[] = {{u"", 53}, {u"/Projekte/weg.mdb", 53}, {u"/Projekte/a.b", 5}};
+    const Case cases[] = {{u"", 53}, {u"/Projekte/weg.mdb", 53}};
     for (const auto& c : cases) {
         fake.messages.clear();
         auto p = std::make_shared<vbide::MemoryVBProject>(u"P", c.projectFile);
-        if (c.projectFile == u"/Projekte/a.b") fake.fileServices.files[c.projectFile] = "";
         vbe->addProject(p);
         exportNow();
         ASSERT_EQ(fake.messages.size(), 1u);
@@ -82,6 +81,33 @@ TEST_F(Export, FailuresAreReported) {
               "Modul: Modul1\r\n    Prozedur: Deklaration (Zeile 1)\r\n        ToDo: Modul1 a\r\n\r\nModul: Modul1\r\n");
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_NE(fake.messages[0].text.find(u"Fehler-Nr.: 61"), std::u16string::npos);
+}
+
+TEST_F(Export, TheProposedNameDropsTheExtensionAtTheLastDot) {
+    module(u"Modul1", 1);
+    click(1);
+    struct Case {
+        std::u16string projectFile;
+        std::u16string proposed;
+    };
+    const Case cases[] = {
+        {u"/Projekte/Kunden.mdb", u"ToDos in Kunden"},
+        {u"/Projekte/Kunden.accdb", u"ToDos in Kunden"},
+        {u"/Projekte/stdVBA-fullBuild.xlsm", u"ToDos in stdVBA-fullBuild"},
+        {u"/Projekte/Bericht.2024.doc", u"ToDos in Bericht.2024"},
+        {u"/Projekte/a.b", u"ToDos in a"},
+        {u"/Pro.jekte/Kunden", u"ToDos in Kunden"},
+    };
+    for (const auto& c : cases) {
+        fake.fileServices.files[c.projectFile] = "";
+        vbe->addProject(std::make_shared<vbide::MemoryVBProject>(u"P", c.projectFile));
+        fake.commonDialogs.saveRecords.clear();
+        exportNow();
+        ASSERT_EQ(fake.commonDialogs.saveRecords.size(), 1u);
+        const std::u16string& file = fake.commonDialogs.saveRecords[0].lpstrFile;
+        EXPECT_EQ(file.substr(0, file.find(u'\0')), c.proposed);
+    }
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(Export, FolderProjectsProposeTheFoldersName) {

@@ -61,20 +61,36 @@ TEST_F(WindowTest, StopInTheYieldAfterTheSecondOfFiveComponents) {
     EXPECT_EQ(document->counters.lngAnzahlToDos, 4);
 }
 
-TEST_F(WindowTest, RefreshInsideAYieldRunsASecondRunAndTheFirstCountsOn) {
-    for (int i = 0; i < 3; ++i) module(u"M" + letter(u'1', i), 1);
-    bool nested = false;
-    fake.onDoEvents = [&] {
-        if (!nested) {
-            nested = true;
-            click(1);
-        }
+TEST_F(WindowTest, RefreshInsideAYieldEndsTheOlderRunOnceTheNewerHasEnded) {
+    struct Case {
+        int stopInYield;  // of all yields so far; 0: the newer run is not stopped
+        std::vector<QString> modules;
+        const char* hinweis;
+        int yields;
     };
-    click(1);
-    // second run: M1..M3; then the first run goes on with M2 and M3
-    EXPECT_EQ(column(0), (std::vector<QString>{"M1", "M2", "M2", "M3", "M3"}));
-    EXPECT_EQ(document->counters.lngAnzahlToDos, 5);
-    EXPECT_EQ(panel("Hinweis"), QString::fromUtf8("5 ToDos in 5 Objekten gefunden."));
+    const Case cases[] = {
+        {0, {"M1", "M2", "M3"}, "3 ToDos in 3 Objekten gefunden.", 4},
+        {3, {"M1", "M2"}, "Verarbeitung abgebrochen.", 3},
+    };
+    for (int i = 0; i < 3; ++i) module(u"M" + letter(u'1', i), 1);
+    for (const auto& c : cases) {
+        fake.doEventsCount = 0;
+        fake.onDoEvents = [&] {
+            if (fake.doEventsCount == 1) click(1);
+            if (fake.doEventsCount == c.stopInYield) click(2);
+        };
+        click(1);
+        EXPECT_EQ(column(0), c.modules);
+        EXPECT_EQ(document->counters.lngAnzahlToDos, static_cast<std::int32_t>(c.modules.size()));
+        EXPECT_EQ(document->counters.lngAnzahlObjekte, static_cast<std::int32_t>(c.modules.size()));
+        EXPECT_EQ(panel("Hinweis"), QString::fromUtf8(c.hinweis));
+        EXPECT_EQ(panel("Dauer"), c.stopInYield == 0 ? QStringLiteral("Dauer: 00:00") : QString());
+        EXPECT_FALSE(document->button(2)->isEnabled());
+        EXPECT_FALSE(child<QProgressBar>("pbFortschritt")->isVisibleTo(document.get()));
+        EXPECT_TRUE(child<QStatusBar>("sbStatus")->isVisibleTo(document.get()));
+        EXPECT_EQ(fake.doEventsCount, c.yields);
+    }
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(WindowTest, OptionsAppliedDuringAYieldCountForTheNextComponents) {

@@ -71,6 +71,39 @@ TEST_F(Navigation, DoubleClickOpensTheCodeAtTheLine) {
     EXPECT_EQ(std::make_tuple(sl, sc, el, ec), std::make_tuple(42, 1, 42, 1));
 }
 
+TEST_F(Navigation, EnterOnASelectedRowOpensTheCodeAsADoubleClickDoes) {
+    module(u"Modul1", 1, 42);
+    module(u"Modul2", 1, 7);
+    click(1);
+    vbe->setActiveCodePane(nullptr);
+    QTest::keyClick(view(), Qt::Key_Return);  // no row selected yet
+    EXPECT_EQ(vbe->ActiveCodePane(), nullptr);
+    struct Case {
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char16_t* component;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {1, Qt::Key_Return, Qt::NoModifier, u"Modul2", 7},
+        {0, Qt::Key_Enter, Qt::KeypadModifier, u"Modul1", 42},
+    };
+    for (const auto& c : cases) {
+        const QRect rect = view()->visualRect(view()->model()->index(c.row, 0));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, rect.center());
+        vbe->setActiveCodePane(nullptr);
+        QTest::keyClick(view(), c.key, c.modifiers);
+        auto pane = vbe->ActiveCodePane();
+        ASSERT_NE(pane, nullptr) << c.row;
+        EXPECT_EQ(pane->CodeModule()->Parent()->Name(), c.component);
+        std::int32_t sl = 0, sc = 0, el = 0, ec = 0;
+        pane->GetSelection(sl, sc, el, ec);
+        EXPECT_EQ(std::make_tuple(sl, sc, el, ec), std::make_tuple(c.line, 1, c.line, 1));
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_F(Navigation, DoubleClickLooksUpTheProjectActiveNow) {
     module(u"Modul1", 1, 5);
     click(1);

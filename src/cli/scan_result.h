@@ -1,0 +1,38 @@
+#pragma once
+// What a scan found: the rows as the result list orders them, and for each
+// row (by its tag) where the hit stands and which word matched.
+
+#include "result_list.h"
+#include "run_counters.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct SourceFile {
+    std::u16string path;  // the path as given, joined with the path inside the folder
+    bool document = false;  // an Office document: no file lines
+};
+
+struct HitLocation {
+    std::uint32_t source = 0;  // index into ScanResult::sources
+    std::int32_t fileLine = 0;  // 1-based; 0 in a document
+    std::int32_t column = 0;  // 1-based, in UTF-16 units, as the editor counts
+    std::uint32_t marker = 0;  // index into ScanResult::markers
+    bool declarations = false;  // in the declarations section (the row says "Deklaration")
+};
+
+struct ScanResult {
+    std::vector<std::u16string> markers;
+    results::ResultList list;
+    results::RunCounters counters;
+    std::vector<HitLocation> locations;
+    std::vector<SourceFile> sources;
+
+    const HitLocation& locationOf(const results::ResultRow& row) const { return locations.at(row.tag); }
+    const SourceFile& sourceOf(const HitLocation& location) const { return sources.at(location.source); }
+};
+
+}  // namespace cli

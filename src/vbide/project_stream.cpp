@@ -1,0 +1,290 @@
+#include "project_stream.h"
+
+#include "folder_walk.h"
+#include "load_error.h"
+#include "module_file.h"
+#include "office_document.h"
+#include "project_loader.h"
+#include "text_codec.h"
+
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <sched.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace vbide {
+
+namespace fs = std::filesystem;
+
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// How many sources are resolved (walked) ahead of the one handed out.
+constexpr std::size_t kResolveAhead = 64;
+
+struct Slot {
+    std::optional<LoadedModule> module;
+    std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+struct Source {
+    explicit Source(fs::path p) : path(std::move(p)) {}
+    fs::path path;
+    bool resolved = false;
+    bool consumed = false;
+    bool isDocument = false;
+    std::exception_ptr failure;
+    std::vector<FoundFile> files;
+    std::vector<Slot> slots;
+    std::size_t started = 0;  // jobs handed out
+    std::size_t checked = 0;  // slots found loaded, in order
+    std::size_t bytes = 0;    // module text held by finished slots
+    std::u16string name;
+    std::u16string fileName;
+};
+
+std::size_t bytesOf(const LoadedModule& module) {
+    if (!module.code) return 0;
+    const auto& code = *module.code;
+    return code.size() * (code.isNarrow() ? 1 : 2) + static_cast<std::size_t>(code.count()) * 8;
+}
+
+// What a source is: a folder, an Office document or one module file.
+void resolve(Source& source, const StreamOptions& options) {
+    const fs::path& path = source.path;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const int code = errno;
+        if (code == ENOENT) throw LoadError(text::pathText(path), u"Datei oder Ordner nicht gefunden");
+        throw LoadError(text::pathText(path), reasonForErrno(code));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        FolderContents contents = findModuleFiles(path, options.excluded);
+        source.files = std::move(contents.files);
+        if (source.files.empty() && !contents.anyExcluded) {
+            throw LoadError(text::pathText(path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+        }
+        const fs::path absolute = fs::absolute(path).lexically_normal();
+        const fs::path named = absolute.has_filename() ? absolute : absolute.parent_path();
+        source.name = text::pathText(named.filename());
+        source.fileName = text::pathText(named);
+        return;
+    }
+    if (office::isOfficeDocument(path)) {
+        source.isDocument = true;
+        source.files.push_back(FoundFile{{}, path, ModuleFileKind::Standard});
+        return;
+    }
+    const auto kind = moduleKindOf(path);
+    if (!kind) {
+        throw LoadError(text::pathText(path), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
+    }
+    source.files.push_back(FoundFile{{}, path, *kind});
+    source.name = text::pathText(path.stem());
+    source.fileName = text::pathText(fs::absolute(path));
+}
+
+std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots) {
+    if (source.isDocument) return std::move(slots[0].document);
+    try {
+        auto project = std::make_shared<MemoryVBProject>(source.name, source.fileName);
+        std::map<std::u16string, const fs::path*> seen;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            LoadedModule& module = *slots[i].module;
+            const fs::path& file = source.files[i].path;
+            const auto [where, fresh] = seen.emplace(foldText(module.name), &file);
+            if (!fresh) {
+                throw LoadError(text::pathText(file), u"Komponentenname " + text::inQuotes(module.name) +
+                                                        u" kommt doppelt vor (auch in " + text::pathText(*where->second) +
+                                                        u")");
+            }
+        }
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            LoadedModule& module = *slots[i].module;
+            if (!module.code) continue;
+            const auto component = project->addComponent(std::move(module.name), module.type, std::move(*module.code));
+            module.origin.pathInFolder = fs::path(source.files[i].relative);
+            component->setOrigin(std::move(module.origin));
+        }
+        return project;
+    } catch (const std::bad_alloc&) {
+        throw LoadError(text::pathText(source.path), u"nicht genügend Speicher zum Laden des Projekts");
+    }
+}
+
+}  // namespace
+
+struct ProjectStream::State {
+    struct Job {
+        std::size_t source;
+        std::size_t file;  // SIZE_MAX: resolve the source
+    };
+
+    std::vector<Source> sources;
+    StreamOptions options;
+    unsigned maxWorkers = 0;
+
+    std::mutex mutex;
+    std::condition_variable workAvailable;
+    std::condition_variable slotDone;
+    std::vector<std::jthread> workers;
+    unsigned idle = 0;
+    bool stopping = false;
+    std::size_t consumer = 0;     // the source next() hands out
+    std::size_t nextResolve = 0;  // the next source to resolve
+    std::size_t heldBytes = 0;
+
+    std::optional<Job> pickJob() {
+        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+            Source& source = sources[s];
+            if (source.consumed || source.failure || source.started == source.files.size()) continue;
+            if (s != consumer && heldBytes >= options.bytesAhead) break;
+            return Job{s, source.started++};
+        }
+        if (nextResolve < sources.size() && nextResolve <= consumer + kResolveAhead) return Job{nextResolve++, SIZE_MAX};
+        return std::nullopt;
+    }
+
+    std::size_t pendingJobs() const {
+        std::size_t pending = 0;
+        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+            if (!sources[s].consumed && !sources[s].failure) pending += sources[s].files.size() - sources[s].started;
+        }
+        // Each source still to resolve brings at least one file.
+        const std::size_t window = std::min(sources.size(), consumer + kResolveAhead + 1);
+        return pending + (window > nextResolve ? window - nextResolve : 0);
+    }
+
+    // More workers while there is more to do than hands to do it.
+    void addWorkers() {
+        const std::size_t pending = pendingJobs();
+        while (workers.size() < maxWorkers && pending > idle + 1 && pending > workers.size()) {
+            workers.emplace_back([this] { work(); });
+        }
+        workAvailable.notify_all();
+    }
+
+    void run(const Job& job) {
+        Source& source = sources[job.source];  // the vector never changes size
+        if (job.file == SIZE_MAX) {
+            std::exception_ptr failure;
+            try {
+                resolve(source, options);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            const std::lock_guard lock(mutex);
+            source.failure = failure;
+            source.slots.resize(source.files.size());
+            source.resolved = true;
+            addWorkers();
+            slotDone.notify_all();
+            return;
+        }
+        Slot slot;
+        try {
+            const FoundFile& file = source.files[job.file];
+            if (source.isDocument) {
+                slot.document = office::loadOfficeDocument(file.path);
+            } else {
+                slot.module = loadModuleFileParts(file.path, file.kind, options.filters);
+            }
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+        slot.done = true;
+        const std::lock_guard lock(mutex);
+        if (source.consumed) return;
+        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
+        source.bytes += bytes;
+        heldBytes += bytes;
+        source.slots[job.file] = std::move(slot);
+        if (job.source == consumer) slotDone.notify_all();
+    }
+
+    void work() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            const auto job = pickJob();
+            if (!job) {
+                ++idle;
+                workAvailable.wait(lock);
+                --idle;
+                continue;
+            }
+            lock.unlock();
+            run(*job);
+            lock.lock();
+        }
+    }
+
+    // Marks the source handed out and wakes the loaders it held back.
+    void consume(Source& source) {
+        source.consumed = true;
+        heldBytes -= source.bytes;
+        ++consumer;
+        workAvailable.notify_all();
+    }
+};
+
+ProjectStream::ProjectStream(std::vector<fs::path> sources, StreamOptions options) : state_(std::make_unique<State>()) {
+    for (auto& path : sources) state_->sources.emplace_back(std::move(path));
+    const unsigned cores = options.threads ? options.threads : usableCores();
+    state_->maxWorkers = cores - 1;  // the caller's thread works too while it waits
+    state_->options = std::move(options);
+}
+
+ProjectStream::~ProjectStream() {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        state_->workAvailable.notify_all();
+    }
+    state_->workers.clear();
+}
+
+std::shared_ptr<MemoryVBProject> ProjectStream::next() {
+    State& s = *state_;
+    std::unique_lock lock(s.mutex);
+    if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");
+    Source& source = s.sources[s.consumer];
+    while (true) {
+        if (source.resolved) {
+            if (source.failure) break;
+            while (source.checked < source.slots.size() && source.slots[source.checked].done &&
+                   !source.slots[source.checked].failure) {
+                ++source.checked;
+            }
+            if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
+        }
+        if (const auto job = s.pickJob()) {
+            lock.unlock();
+            s.run(*job);
+            lock.lock();
+            continue;
+        }
+        s.slotDone.wait(lock);
+    }
+    std::exception_ptr failure = source.failure;
+    if (!failure && source.checked < source.slots.size()) failure = source.slots[source.checked].failure;
+    std::vector<Slot> slots;
+    if (!failure) slots = std::move(source.slots);
+    source.slots.clear();
+    s.consume(source);
+    lock.unlock();
+    if (failure) std::rethrow_exception(failure);
+    return build(source, slots);
+}
+
+}  // namespace vbide

@@ -1,0 +1,50 @@
+#pragma once
+// Loads many projects at once (every component remembers its origin) on one pool of threads and hands them out in
+// the order they were asked for. Folders are walked, files read, filtered
+// and split on every core of the machine, a bounded stretch ahead of the
+// project that is being handed out, so memory stays flat however many
+// projects there are. Nothing but loading runs on those threads.
+
+#include "memory_model.h"
+#include "text_find.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vbide {
+
+struct StreamOptions {
+    // With filters, a project holds only the components whose text can
+    // hold one of these needles (a scan has no use for the others).
+    std::vector<Needle> filters;
+    // Paths inside project folders (files and folders) to leave out.
+    std::function<bool(const std::filesystem::path& pathInFolder)> excluded;
+    // 0: as many as the process may run on.
+    unsigned threads = 0;
+    // Bytes of module text loaded ahead of the project being handed out.
+    std::size_t bytesAhead = std::size_t{64} << 20;
+};
+
+class ProjectStream {
+public:
+    ProjectStream(std::vector<std::filesystem::path> sources, StreamOptions options);
+    ~ProjectStream();
+    ProjectStream(const ProjectStream&) = delete;
+    ProjectStream& operator=(const ProjectStream&) = delete;
+
+    // The next source's project; raises its LoadError (then the one after
+    // it is next). Call at most once per source.
+    std::shared_ptr<MemoryVBProject> next();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The cores this process may run on.
+unsigned usableCores();
+
+}  // namespace vbide

@@ -1,0 +1,66 @@
+#pragma once
+// Rules that read module text as Windows-1252 bytes (char) or as UTF-16
+// units (char16_t) alike.
+
+#include "char_class.h"
+#include "narrow_text.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace vbide::units {
+
+template <class Char>
+using View = std::basic_string_view<Char>;
+
+inline char16_t unit(char c) { return narrow::widen(c); }
+inline char16_t unit(char16_t c) { return c; }
+
+// foldCase of a unit; for bytes from a table.
+inline char16_t foldedUnit(char c) { return narrow::folded(static_cast<unsigned char>(c)); }
+inline char16_t foldedUnit(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    return foldCase(c);
+}
+
+// `word` (ASCII) at `at` in any letter case, by foldCase.
+template <class Char>
+bool asciiWordAt(View<Char> text, std::size_t at, std::string_view word) {
+    if (at > text.size() || text.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (foldedUnit(text[at + i]) != foldedUnit(static_cast<char16_t>(word[i]))) return false;
+    }
+    return true;
+}
+
+template <class Char>
+bool isWordAt(View<Char> text, std::size_t at) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return narrow::isWordByte(static_cast<unsigned char>(text[at]));
+    } else {
+        return isWordCharAt(text, at);
+    }
+}
+
+template <class Char>
+std::u16string wideText(View<Char> text) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return narrow::widen(text);
+    } else {
+        return std::u16string(text);
+    }
+}
+
+template <class Char>
+bool isBlank(Char c) {
+    return c == Char(' ') || c == Char('\t');
+}
+
+template <class Char>
+std::size_t skipBlanks(View<Char> text, std::size_t at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+}
+
+}  // namespace vbide::units

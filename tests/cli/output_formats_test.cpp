@@ -1,0 +1,182 @@
+// The exact bytes of every output format for a small result, and the
+// escaping of the one-line formats.
+#include "output_formats.h"
+#include "sample_result.h"
+#include "sarif_validator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cli::OutputFormat;
+
+TEST(OutputFormats, TextIsTheExportLayout) {
+    EXPECT_EQ(cli::formatHits(sampleResult(), OutputFormat::Text),
+              "Modul: Modul1\n    Prozedur: Deklaration (Zeile 2)\n        ToDo: \n\n"
+              "Modul: Modul2\n    Prozedur: Pr\xc3\xbc" "fe (Zeile 1234)\n        ToDo: say \"hi\"\n\n");
+}
+
+TEST(OutputFormats, TsvGainsLocationAndMarkerAtTheEnd) {
+    EXPECT_EQ(cli::formatHits(sampleResult(), OutputFormat::Tsv),
+              "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n"
+              "Modul1\tDeklaration\t\t2\tprojekt/Modul1.bas\t3\t5\tToDo:\n"
+              "Modul2\tPr\xc3\xbc" "fe\tsay \"hi\"\t1234\tMappe.xlsm\t\t9\tFIXME\n");
+}
+
+TEST(OutputFormats, GrepLinesForFilesAndDocuments) {
+    EXPECT_EQ(cli::formatHits(sampleResult(), OutputFormat::Grep),
+              "projekt/Modul1.bas:3:5: \n"
+              "Mappe.xlsm:Modul2:1234: say \"hi\"\n");
+}
+
+TEST(OutputFormats, GithubNoticesForFilesAndDocuments) {
+    EXPECT_EQ(cli::formatHits(sampleResult(), OutputFormat::Github),
+              "::notice file=projekt/Modul1.bas,line=3,col=5,title=ToDo%3A::\n"
+              "::notice file=Mappe.xlsm,title=FIXME::Modul2:1234: say \"hi\"\n");
+}
+
+struct EscapeCase {
+    std::u16string path;
+    std::u16string todo;
+    std::string grep;
+    std::string github;
+};
+
+class OneLineEscaping : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(OneLineEscaping, KeepsEachHitOnOneLine) {
+    cli::ScanResult result;
+    result.markers = {u"ToDo:"};
+    result.sources = {{GetParam().path, false}};
+    result.list.add({{u"M", u"P", GetParam().todo, u"1"}, 0});
+    result.locations.push_back({0, 7, 2, 0, false});
+    EXPECT_EQ(cli::formatHits(result, OutputFormat::Grep), GetParam().grep);
+    EXPECT_EQ(cli::formatHits(result, OutputFormat::Github), GetParam().github);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneLineEscaping,
+    testing::Values(
+        EscapeCase{u"a.bas", u"100% fertig, a:b", "a.bas:7:2: 100% fertig, a:b\n",
+                   "::notice file=a.bas,line=7,col=2,title=ToDo%3A::100%25 fertig, a:b\n"},
+        EscapeCase{u"C:,x%.bas", u"x", "C:,x%.bas:7:2: x\n",
+                   "::notice file=C%3A%2Cx%25.bas,line=7,col=2,title=ToDo%3A::x\n"},
+        EscapeCase{u"neue\nZeile.bas", u"a\rb\nc", "neue\\nZeile.bas:7:2: a\\rb\\nc\n",
+                   "::notice file=neue%0AZeile.bas,line=7,col=2,title=ToDo%3A::a%0Db%0Ac\n"},
+        EscapeCase{u"ü.bas", u"::notice x", "\xc3\xbc.bas:7:2: ::notice x\n",
+                   "::notice file=\xc3\xbc.bas,line=7,col=2,title=ToDo%3A::::notice x\n"}));
+
+TEST(OutputFormats, SarifLog) {
+    const std::string sarif = cli::formatHits(sampleResult(), OutputFormat::Sarif);
+    EXPECT_EQ(sarif, R"({
+  "$schema": "https://json.schemastore.org/sarif-2.1.0.json",
+  "version": "2.1.0",
+  "runs": [
+    {
+      "tool": {
+        "driver": {
+          "name": "KX VBA-Zettelwart",
+          "version": ")" ZW_VERSION R"(",
+          "informationUri": ")" ZW_INFORMATION_URI R"(",
+          "rules": [
+            {
+              "id": "ToDo:",
+              "shortDescription": {
+                "text": "ToDo-Kommentar mit dem Suchwort \"ToDo:\"."
+              },
+              "fullDescription": {
+                "text": "Ein Kommentar im VBA-Code, der mit \"ToDo:\" eine offene Aufgabe markiert."
+              },
+              "defaultConfiguration": {
+                "level": "note"
+              }
+            },
+            {
+              "id": "FIXME",
+              "shortDescription": {
+                "text": "ToDo-Kommentar mit dem Suchwort \"FIXME\"."
+              },
+              "fullDescription": {
+                "text": "Ein Kommentar im VBA-Code, der mit \"FIXME\" eine offene Aufgabe markiert."
+              },
+              "defaultConfiguration": {
+                "level": "note"
+              }
+            }
+          ]
+        }
+      },
+      "columnKind": "utf16CodeUnits",
+      "results": [
+        {
+          "ruleId": "ToDo:",
+          "ruleIndex": 0,
+          "level": "note",
+          "message": {
+            "text": ""
+          },
+          "locations": [
+            {
+              "physicalLocation": {
+                "artifactLocation": {
+                  "uri": "projekt/Modul1.bas"
+                },
+                "region": {
+                  "startLine": 3,
+                  "startColumn": 5
+                }
+              },
+              "logicalLocations": [
+                {
+                  "name": "Modul1",
+                  "kind": "module"
+                }
+              ]
+            }
+          ]
+        },
+        {
+          "ruleId": "FIXME",
+          "ruleIndex": 1,
+          "level": "note",
+          "message": {
+            "text": "say \"hi\""
+          },
+          "locations": [
+            {
+              "message": {
+                "text": "Mappe.xlsm, Modul Modul2, Zeile 1234"
+              },
+              "logicalLocations": [
+                {
+                  "name": "Prüfe",
+                  "fullyQualifiedName": "Modul2.Prüfe",
+                  "kind": "function"
+                }
+              ]
+            }
+          ]
+        }
+      ]
+    }
+  ]
+}
+)");
+    EXPECT_EQ(sarifProblems(sarif), "");
+}
+
+TEST(OutputFormats, SarifUrisAreEscapedAndAbsolutePathsAreFileUris) {
+    cli::ScanResult result;
+    result.markers = {u"ToDo:"};
+    result.sources = {{u"mit Leer/ä#1.bas", false}, {u"/abs/x y.bas", false}};
+    result.list.add({{u"A", u"P", u"a", u"1"}, 0});
+    result.locations.push_back({0, 1, 1, 0, false});
+    result.list.add({{u"B", u"P", u"b", u"1"}, 1});
+    result.locations.push_back({1, 1, 1, 0, false});
+    const std::string sarif = cli::formatHits(result, OutputFormat::Sarif);
+    EXPECT_NE(sarif.find("\"uri\": \"mit%20Leer/%C3%A4%231.bas\""), std::string::npos) << sarif;
+    EXPECT_NE(sarif.find("\"uri\": \"file:///abs/x%20y.bas\""), std::string::npos) << sarif;
+    EXPECT_EQ(sarifProblems(sarif), "");
+}
+
+}  // namespace
