@@ -268,12 +268,14 @@ void EditorWindow::fitIntoArea(QMdiSubWindow& window) const {
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the editor closes, the code area is being destroyed under the events it still sends.
+    if (shutDown_) return QMainWindow::eventFilter(watched, event);
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
         for (QMdiSubWindow* window : mdi_->subWindowList()) fitIntoArea(*window);
     }
     // A code window closed (hidden on its own, not with the editor) stops being the active pane.
     auto* window = qobject_cast<QMdiSubWindow*>(watched);
-    if (event->type() == QEvent::Hide && window != nullptr && window->isHidden() && !shutDown_) {
+    if (event->type() == QEvent::Hide && window != nullptr && window->isHidden()) {
         auto* view = qobject_cast<CodePaneView*>(window->widget());
         if (view != nullptr && view->pane() && vbe_->ActiveCodePane() == view->pane()) {
             QMdiSubWindow* next = mdi_->activeSubWindow();

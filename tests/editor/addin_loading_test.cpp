@@ -1,6 +1,7 @@
 #include "addin_manager_dialog.h"
 #include "com_registry.h"
 #include "editor_fixture.h"
+#include "sanitizer_build.h"
 #include "server_registration.h"
 #include "text_codec.h"
 
@@ -14,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <sstream>
 
@@ -287,16 +289,22 @@ struct FaultyCase {
     // What the user does after the connection at start-up.
     std::function<void(editor::EditorWindow&)> then;
     std::u16string message;
+    // The throw passes through Qt's event delivery, which then loses what it held.
+    bool throughQt = false;
 };
 
 class FaultyAddInTest : public AddInLoadingTest, public testing::WithParamInterface<FaultyCase> {
 protected:
     void SetUp() override {
+        if (GetParam().throughQt) ignoredLeaks_.emplace();
         AddInLoadingTest::SetUp();
         registerFake(0);
         auto reg = registry();
         platform::registerAddIn(reg, {GetParam().progId, u"Fake-Add-In", u"", 1});
     }
+
+private:
+    std::optional<IgnoredLeaks> ignoredLeaks_;
 };
 
 TEST_P(FaultyAddInTest, TheEditorReportsItInOneLineAndGoesOn) {
@@ -331,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ASSERT_NE(widget, nullptr);
                        QTest::mouseClick(widget, Qt::LeftButton);
                    },
-                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler"},
+                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler", true},
         FaultyCase{"DisconnectionAtShutDown", u"ZwFake.WirftBeimTrennen",
                    [](editor::EditorWindow& window) {
                        window.close();

@@ -1,5 +1,6 @@
 #include "load_error.h"
 #include "project_loader.h"
+#include "sanitizer_build.h"
 #include "text_codec.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +148,7 @@ TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
 }
 
 TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
     const fs::path file = write("gross.bas", "Attribute VB_Name = \"G\"\r\n" + std::string(64u << 20, '\n'));
     rlimit now{};
     ::getrlimit(RLIMIT_DATA, &now);
