@@ -1,6 +1,5 @@
 #include "load_error.h"
 #include "project_loader.h"
-#include "sanitizer_build.h"
 #include "text_codec.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +147,13 @@ TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
 }
 
 TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
-    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#endif
+#endif
     const fs::path file = write("gross.bas", "Attribute VB_Name = \"G\"\r\n" + std::string(64u << 20, '\n'));
     rlimit now{};
     ::getrlimit(RLIMIT_DATA, &now);
