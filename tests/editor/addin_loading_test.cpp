@@ -17,6 +17,17 @@
 #include <sys/stat.h>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZW_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZW_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef ZW_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -280,6 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Interner Fehler"}),
     [](const auto& row) { return row.param.name; });
 
+// While it lives, allocations are not reported as leaks.
+struct IgnoredLeaks {
+#ifdef ZW_LEAK_CHECKER
+    __lsan::ScopedDisabler disabled;
+#endif
+};
+
 // An add-in that throws later, where the editor calls it after connecting.
 struct FaultyCase {
     const char* name;
@@ -329,6 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](editor::EditorWindow& window) {
                        auto* widget = window.findChild<QWidget*>("fakeDocumentWidget");
                        ASSERT_NE(widget, nullptr);
+                       // Qt is built without exceptions: on the way back through its frames their
+                       // clean-up is skipped, and what they held stays allocated. Going on costs
+                       // those few bytes; the leak checker is told.
+                       [[maybe_unused]] const IgnoredLeaks leftByQt;
                        QTest::mouseClick(widget, Qt::LeftButton);
                    },
                    u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler"},
