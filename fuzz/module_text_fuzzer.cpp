@@ -94,7 +94,7 @@ void run(std::string_view input) {
 
     std::shared_ptr<vbide::MemoryVBProject> project;
     try {
-        project = vbide::loadModuleFile(file);
+        project = vbide::loadProject(file);
     } catch (const vbide::LoadError&) {
         return;
     }

@@ -60,15 +60,16 @@ void ComponentScanDocument::invoke(std::u16string_view member, std::span<vb::Arg
 
 void ComponentScanDocument::ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName,
                                                  std::u16string& strToDo, std::int32_t& lngZeile) {
-    found_.push_back(FoundHit{strNameVBC, strProcName, strToDo, lngZeile, watched_ ? watched_->lastColumn() : 0,
-                              marker_});
+    // The search makes these afresh for every hit and does not read them back.
+    found_.push_back(FoundHit{std::move(strNameVBC), std::move(strProcName), std::move(strToDo), lngZeile,
+                              watched_ ? watched_->lastColumn() : 0, marker_});
 }
 
 std::vector<FoundHit> ComponentScanDocument::scan(const std::shared_ptr<vbide::VBComponent>& component,
-                                                  const std::vector<std::u16string>& words) {
+                                                  const std::vector<std::u16string>& words, bool columns) {
     found_.clear();
     std::shared_ptr<vbide::VBComponent> searched = component;
-    if (component) {
+    if (component && (columns || words.size() > 1)) {
         if (auto module = component->CodeModule()) {
             watched_ = std::make_shared<WatchedModule>(std::move(module));
             searched = std::make_shared<WatchedComponent>(component, watched_);

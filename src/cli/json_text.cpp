@@ -21,7 +21,7 @@ void appendJsonString(std::string& out, std::u16string_view text) {
     out += '"';
     std::size_t plain = 0;  // start of the run not yet written
     const auto flush = [&](std::size_t end) {
-        if (end > plain) out += text::toUtf8(text.substr(plain, end - plain));
+        if (end > plain) text::appendUtf8(out, text.substr(plain, end - plain));
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];

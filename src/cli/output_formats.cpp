@@ -36,7 +36,7 @@ std::string asJson(const ScanResult& result) {
         out += ",\n        \"todo\": ";
         appendJsonString(out, row.cells[results::SpalteToDo]);
         out += ",\n        \"zeile\": ";
-        out += text::toUtf8(row.cells[results::SpalteZeile]);
+        text::appendUtf8(out, row.cells[results::SpalteZeile]);
         out += ",\n        \"datei\": ";
         appendJsonString(out, source.path);
         out += ",\n        \"dateizeile\": ";

@@ -32,17 +32,20 @@ struct HitFilter {
 void addHit(ScanResult& result, FoundHit& hit, std::uint32_t source, const vbide::SourceOrigin& origin) {
     const auto tag = static_cast<std::uint32_t>(result.locations.size());
     const bool declarations = hit.procedure.empty();
-    results::countAndAddHit(result.counters, result.list, hit.module, hit.procedure, hit.todo, hit.line, tag);
+    results::countAndAddRow(
+        result.counters, result.list,
+        results::ResultRow{{std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), text::decimal(hit.line)},
+                           tag});
     result.locations.push_back(HitLocation{source, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
                                            static_cast<std::uint32_t>(hit.marker), declarations});
 }
 
 // Scans every component of one project into the result.
 void scanProject(vbide::MemoryVBProject& project, ComponentScanDocument& document, ScanResult& result,
-                 HitFilter& filter) {
+                 HitFilter& filter, bool columns) {
     result.counters.strLetzteVBC.clear();
     for (const auto& component : project.components()) {
-        std::vector<FoundHit> hits = document.scan(component, result.markers);
+        std::vector<FoundHit> hits = document.scan(component, result.markers, columns);
         if (hits.empty()) continue;
         const vbide::SourceOrigin& origin = component->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());
@@ -113,6 +116,8 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     auto document = std::make_shared<ComponentScanDocument>();
     mdl_VBAZettelwart::objAddInDoc = document;
     const vbide::PathFilter excluded = exclusionOf(options.excludes);
+    // The export layout has no columns; the search is not watched for them.
+    const bool columns = options.format != OutputFormat::Text && !options.outputFile;
 
     bool allRead = true;
     const platform::LocalSeconds start = platform::current().now();
@@ -125,7 +130,7 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
             const auto project = projects.next();
-            scanProject(*project, *document, result, filter);
+            scanProject(*project, *document, result, filter, columns);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;

@@ -10,6 +10,8 @@
 namespace text {
 
 std::string toUtf8(std::u16string_view text);
+// toUtf8 onto the end of `out`; a lone surrogate becomes U+FFFD.
+void appendUtf8(std::string& out, std::u16string_view text);
 // Malformed UTF-8 becomes U+FFFD, one per offending byte.
 std::u16string fromUtf8(std::string_view bytes);
 

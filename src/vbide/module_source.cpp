@@ -29,20 +29,9 @@ View<Char> trimBlanks(View<Char> text) {
     return text.substr(first, last - first);
 }
 
-// foldCase, without the call for ASCII.
-char16_t fold(char16_t c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
-    return foldCase(c);
-}
-
-// `word` (ASCII) at `at` in any letter case.
 template <class Char>
 bool wordAt(View<Char> text, std::size_t at, std::string_view word) {
-    if (at > text.size() || text.size() - at < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (fold(unit(text[at + i])) != fold(static_cast<char16_t>(word[i]))) return false;
-    }
-    return true;
+    return asciiWordAt(text, at, word);
 }
 
 template <class Char>
@@ -224,8 +213,9 @@ std::optional<ModuleHead> headOf(View<Char> text, ModuleFileKind kind) {
     head.codeStart = std::min(next, text.size());
 
     // The attribute lines are found by their word, in text order.
-    const auto firstLineWith = [&](std::u16string_view word, auto test) {
-        const Needle needle(word, false);
+    static const Needle nameWord(u"VB_Name", false);
+    static const Needle baseWord(u"VB_Base", false);
+    const auto firstLineWith = [&](const Needle& needle, auto test) {
         for (std::size_t at = needle.findIn(text, 0); at != View<Char>::npos; at = needle.findIn(text, at + 1)) {
             std::size_t start = at;
             while (start > 0 && text[start - 1] != Char('\n') && text[start - 1] != Char('\r')) --start;
@@ -236,9 +226,9 @@ std::optional<ModuleHead> headOf(View<Char> text, ModuleFileKind kind) {
         }
         return decltype(test(View<Char>{})){};
     };
-    head.name = firstLineWith(u"VB_Name", [](View<Char> line) { return nameOnLine(line); });
+    head.name = firstLineWith(nameWord, [](View<Char> line) { return nameOnLine(line); });
     if (kind == ModuleFileKind::Class) {
-        head.hasBase = firstLineWith(u"VB_Base", [](View<Char> line) { return isBaseLine(line); });
+        head.hasBase = firstLineWith(baseWord, [](View<Char> line) { return isBaseLine(line); });
     }
     return head;
 }

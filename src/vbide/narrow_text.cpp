@@ -9,26 +9,20 @@ namespace vbide::narrow {
 
 namespace {
 
-struct Tables {
-    std::array<char16_t, 256> folded{};
-    std::array<bool, 256> word{};
-    Tables() {
-        for (std::size_t b = 0; b < 256; ++b) {
-            const char16_t c = text::windows1252ToUnicode(static_cast<unsigned char>(b));
-            folded[b] = foldCase(c);
-            word[b] = isWordCharAt(std::u16string_view(&c, 1), 0);
-        }
+ByteTables makeTables() {
+    ByteTables tables{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const char16_t c = text::windows1252ToUnicode(static_cast<unsigned char>(b));
+        tables.unit[b] = c;
+        tables.folded[b] = foldCase(c);
+        tables.word[b] = isWordCharAt(std::u16string_view(&c, 1), 0);
     }
-};
-
-const Tables& tables() {
-    static const Tables instance;
-    return instance;
+    return tables;
 }
 
 }  // namespace
 
-char16_t widen(char byte) { return text::windows1252ToUnicode(static_cast<unsigned char>(byte)); }
+const ByteTables kBytes = makeTables();
 
 std::u16string widen(std::string_view bytes) { return text::fromWindows1252(bytes); }
 
@@ -43,8 +37,5 @@ std::optional<std::string> encode(std::u16string_view text) {
     return bytes;
 }
 
-char16_t folded(unsigned char byte) { return tables().folded[byte]; }
-
-bool isWordByte(unsigned char byte) { return tables().word[byte]; }
 
 }  // namespace vbide::narrow

@@ -17,10 +17,7 @@ using namespace units;
 // Matches `word` (ASCII, any letter case) at `at`, followed by a non-word character.
 template <class Char>
 bool keywordAt(View<Char> text, std::size_t at, std::string_view word) {
-    if (text.size() - std::min(at, text.size()) < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (foldCase(unit(text[at + i])) != foldCase(static_cast<char16_t>(word[i]))) return false;
-    }
+    if (!asciiWordAt(text, at, word)) return false;
     const std::size_t after = at + word.size();
     return after >= text.size() || !isWordAt(text, after);
 }

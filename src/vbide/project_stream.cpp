@@ -161,7 +161,9 @@ struct ProjectStream::State {
         for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
             if (!sources[s].consumed && !sources[s].failure) pending += sources[s].files.size() - sources[s].started;
         }
-        return pending;
+        // Each source still to resolve brings at least one file.
+        const std::size_t window = std::min(sources.size(), consumer + kResolveAhead + 1);
+        return pending + (window > nextResolve ? window - nextResolve : 0);
     }
 
     // More workers while there is more to do than hands to do it.

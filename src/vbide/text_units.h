@@ -17,6 +17,23 @@ using View = std::basic_string_view<Char>;
 inline char16_t unit(char c) { return narrow::widen(c); }
 inline char16_t unit(char16_t c) { return c; }
 
+// foldCase of a unit; for bytes from a table.
+inline char16_t foldedUnit(char c) { return narrow::folded(static_cast<unsigned char>(c)); }
+inline char16_t foldedUnit(char16_t c) {
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    return foldCase(c);
+}
+
+// `word` (ASCII) at `at` in any letter case, by foldCase.
+template <class Char>
+bool asciiWordAt(View<Char> text, std::size_t at, std::string_view word) {
+    if (at > text.size() || text.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (foldedUnit(text[at + i]) != foldedUnit(static_cast<char16_t>(word[i]))) return false;
+    }
+    return true;
+}
+
 template <class Char>
 bool isWordAt(View<Char> text, std::size_t at) {
     if constexpr (std::is_same_v<Char, char>) {

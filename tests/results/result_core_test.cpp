@@ -143,11 +143,11 @@ public:
 TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
     std::mt19937 random(7);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 10; ++round) {
         ResultList list;
         FollowingObserver observer(list);
         InsertedOneByOne expected;
-        for (int step = 0; step < 400; ++step) {
+        for (int step = 0; step < 1500; ++step) {  // long enough for sorts of many rows
             const int what = pick(100);
             if (what < 80) {
                 // few distinct texts, so that many rows are equal in the sort column

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace results {
 
@@ -20,6 +22,40 @@ struct RowsBefore {
         return ascending ? left < right : right < left;
     }
 };
+
+// Sorts `indices` stably by their rows' texts in one column. Result lists
+// repeat few texts many times (component and procedure names, a handful of
+// ToDo texts), so each distinct text is compared only once: the texts are
+// ranked, and the rows are then ordered by rank and place, as numbers.
+void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
+    constexpr std::size_t kFewRows = 256;
+    if (indices.size() <= kFewRows) {
+        std::stable_sort(indices.begin(), indices.end(), before);
+        return;
+    }
+    std::unordered_map<std::u16string_view, std::uint32_t> distinct;
+    std::vector<std::u16string_view> texts;
+    std::vector<std::uint32_t> textOf(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::u16string_view cell = before.rows[indices[i]].cells[before.column];
+        const auto [it, added] = distinct.try_emplace(cell, static_cast<std::uint32_t>(texts.size()));
+        if (added) texts.push_back(cell);
+        textOf[i] = it->second;
+    }
+    std::vector<std::uint32_t> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return before.ascending ? texts[a] < texts[b] : texts[b] < texts[a];
+    });
+    std::vector<std::uint32_t> rank(texts.size());
+    for (std::size_t r = 0; r < byText.size(); ++r) rank[byText[r]] = static_cast<std::uint32_t>(r);
+    std::vector<std::uint64_t> keys(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) keys[i] = (std::uint64_t{rank[textOf[i]]} << 32) | i;
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> sorted(indices.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = indices[keys[i] & 0xFFFFFFFFu];
+    std::copy(sorted.begin(), sorted.end(), indices.begin());
+}
 
 }  // namespace
 
@@ -61,7 +97,7 @@ void ResultList::placeWaiting(bool tellObserver) const {
     if (waitingInOrder && behindThePlaced) return;
 
     if (observer) observer->aboutToReorder();
-    if (!waitingInOrder) std::stable_sort(waiting, order_.end(), before);
+    if (!waitingInOrder) sortStably(std::span(waiting, order_.end()), before);
     // Merge; on equal texts the placed row stays first. The row at position
     // p before the merge is rows_[order_[p]] for placed rows and row index p
     // for waiting ones, so each row's new place is found by its index.
@@ -88,7 +124,7 @@ void ResultList::setOrder(std::int16_t column, bool ascending) {
     placeWaiting(false);  // rows keep the order they had, where texts are equal
     sortColumn_ = column;
     ascending_ = ascending;
-    std::stable_sort(order_.begin(), order_.end(), RowsBefore{rows_, static_cast<std::size_t>(column), ascending});
+    sortStably(order_, RowsBefore{rows_, static_cast<std::size_t>(column), ascending});
     if (observer_) observer_->changed();
 }
 

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <ranges>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,10 +48,8 @@ public:
 
     // Rows in order; waiting rows are placed first.
     const ResultRow& row(std::size_t index) const;
-    auto rows() const {
-        place();
-        return order_ | std::views::transform([this](std::uint32_t i) -> const ResultRow& { return rows_[i]; });
-    }
+    class RowsInOrder;
+    RowsInOrder rows() const;
 
     void add(ResultRow row);
     void clear();
@@ -82,5 +79,34 @@ private:
     bool ascending_ = true;
     ResultListObserver* observer_ = nullptr;
 };
+
+// The rows in order, for range-for; valid until the list changes.
+class ResultList::RowsInOrder {
+public:
+    class iterator {
+    public:
+        iterator(const ResultList* list, const std::uint32_t* at) : list_(list), at_(at) {}
+        const ResultRow& operator*() const { return list_->rows_[*at_]; }
+        iterator& operator++() { ++at_; return *this; }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+    private:
+        const ResultList* list_;
+        const std::uint32_t* at_;
+    };
+
+    explicit RowsInOrder(const ResultList* list) : list_(list) {}
+    iterator begin() const { return {list_, list_->order_.data()}; }
+    iterator end() const { return {list_, list_->order_.data() + list_->order_.size()}; }
+    bool empty() const { return list_->order_.empty(); }
+    std::size_t size() const { return list_->order_.size(); }
+
+private:
+    const ResultList* list_;
+};
+
+inline ResultList::RowsInOrder ResultList::rows() const {
+    place();
+    return RowsInOrder(this);
+}
 
 }  // namespace results

@@ -14,13 +14,19 @@ void RunCounters::reset() {
 void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16string& strNameVBC,
                     std::u16string& strProcName, const std::u16string& strToDo, std::int32_t lngZeile,
                     std::uint32_t tag) {
+    if (strProcName.empty()) strProcName = kDeklaration;
+    countAndAddRow(counters, list, ResultRow{{strNameVBC, strProcName, strToDo, text::decimal(lngZeile)}, tag});
+}
+
+void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row) {
+    const std::u16string& strNameVBC = row.cells[SpalteModul];
     if (strNameVBC != counters.strLetzteVBC) {
         counters.strLetzteVBC = strNameVBC;
         counters.lngAnzahlObjekte = vb::checkedAdd(counters.lngAnzahlObjekte, 1);
     }
     counters.lngAnzahlToDos = vb::checkedAdd(counters.lngAnzahlToDos, 1);
-    if (strProcName.empty()) strProcName = kDeklaration;
-    list.add(ResultRow{{strNameVBC, strProcName, strToDo, text::decimal(lngZeile)}, tag});
+    if (row.cells[SpalteProzedur].empty()) row.cells[SpalteProzedur] = kDeklaration;
+    list.add(std::move(row));
 }
 
 }  // namespace results

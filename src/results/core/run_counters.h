@@ -24,5 +24,7 @@ inline constexpr std::u16string_view kDeklaration = u"Deklaration";
 void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16string& strNameVBC,
                     std::u16string& strProcName, const std::u16string& strToDo, std::int32_t lngZeile,
                     std::uint32_t tag = 0);
+// The same for a row built by the caller (cells Modul, Prozedur, ToDo, Zeile).
+void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row);
 
 }  // namespace results

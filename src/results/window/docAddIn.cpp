@@ -145,7 +145,7 @@ docAddIn::~docAddIn() {
     delete model_;
 }
 
-void docAddIn::buildControls() {
+void docAddIn::buildToolbar() {
     symToolbar_ = new QToolBar(this);
     symToolbar_->setObjectName(QStringLiteral("symToolbar"));
     symToolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -175,7 +175,7 @@ void docAddIn::buildControls() {
             // focus is in the window, not anywhere in the editor.
             action->setShortcut(QKeySequence::mnemonic(action->iconText()));
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
+            addAction(action);  // the window and all its children are where the key works
             if (auto* widget = qobject_cast<QToolButton*>(symToolbar_->widgetForAction(action))) {
                 // A button's own access key would reach the whole editor window.
                 widget->setShortcut(QKeySequence());
@@ -185,6 +185,10 @@ void docAddIn::buildControls() {
         }
         buttons_[i] = action;
     }
+}
+
+void docAddIn::buildControls() {
+    buildToolbar();
 
     sbStatus_ = new QStatusBar(this);
     sbStatus_->setObjectName(QStringLiteral("sbStatus"));
@@ -238,7 +242,7 @@ void docAddIn::buildControls() {
     lvwErgebnis_->viewport()->installEventFilter(this);
     lvwErgebnis_->installEventFilter(this);
 
-    // Where the list meets the toolbar, the status bar and the progress bar, they are drawn on top.
+    // The list's top reaches 30 twips under the toolbar; the bars are drawn on top.
     symToolbar_->raise();
     sbStatus_->raise();
     pbFortschritt_->raise();

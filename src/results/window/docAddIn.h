@@ -78,6 +78,7 @@ protected:
 private:
     docAddIn();
     void buildControls();
+    void buildToolbar();
     void applyGeometry();
     void PrüfungenDurchführen();
     void ExportToDos();

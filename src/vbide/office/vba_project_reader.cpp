@@ -15,6 +15,8 @@ namespace vbide::office {
 namespace {
 
 // Bytes read and produced so far, against the limit for the whole project.
+// Each stream is read against its own limit and then charged here, so a
+// project over its limit is named as that, not as a stream over what was left.
 class Budget {
 public:
     explicit Budget(std::size_t total) : left_(total) {}
@@ -36,14 +38,14 @@ private:
 
 std::string requireStream(VbaStorage& storage, std::u16string_view name, std::u16string_view shownAs,
                           const ReadLimits& limits, Budget& budget) {
-    auto bytes = storage.readStream(name, std::min(limits.maxStreamBytes, budget.left()));
+    auto bytes = storage.readStream(name, limits.maxStreamBytes);
     if (!bytes) throw FormatError(u"Stream " + text::inQuotes(shownAs) + u" fehlt");
     budget.spend(bytes->size());
     return std::move(*bytes);
 }
 
 std::string decompress(std::string_view container, const ReadLimits& limits, Budget& budget) {
-    std::string bytes = decompressContainer(container, std::min(limits.maxModuleSourceBytes, budget.left()));
+    std::string bytes = decompressContainer(container, limits.maxModuleSourceBytes);
     budget.spend(bytes.size());
     return bytes;
 }
@@ -71,7 +73,7 @@ VbaProject readVbaProject(VbaStorage& root, const ReadLimits& limits) {
     const DirStream dir = parseDirStream(dirText);
 
     std::map<std::u16string, vbext_ComponentType> kinds;
-    if (auto project = root.readStream(u"PROJECT", std::min(limits.maxStreamBytes, budget.left()))) {
+    if (auto project = root.readStream(u"PROJECT", limits.maxStreamBytes)) {
         budget.spend(project->size());
         kinds = parseProjectStream(decodeCodePage(*project, dir.codePage));
     }
