@@ -14,18 +14,15 @@
 #include <QTreeWidget>
 
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZW_LEAK_CHECKER 1
-#elif defined(__has_feature)
+#if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ZW_LEAK_CHECKER 1
-#endif
-#endif
-#ifdef ZW_LEAK_CHECKER
+#define ZW_LEAK_CHECKED 1
 #include <sanitizer/lsan_interface.h>
+#endif
 #endif
 
 namespace {
@@ -291,13 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
                    u"Interner Fehler"}),
     [](const auto& row) { return row.param.name; });
 
-// While it lives, allocations are not reported as leaks.
-struct IgnoredLeaks {
-#ifdef ZW_LEAK_CHECKER
-    __lsan::ScopedDisabler disabled;
-#endif
-};
-
 // An add-in that throws later, where the editor calls it after connecting.
 struct FaultyCase {
     const char* name;
@@ -305,6 +295,11 @@ struct FaultyCase {
     // What the user does after the connection at start-up.
     std::function<void(editor::EditorWindow&)> then;
     std::u16string message;
+    // The exception passes Qt's event delivery on its way to the editor's
+    // guard. Qt is built without unwind tables, so the locals of those
+    // frames (event copies, an accessibility entry) are never freed: that
+    // is Qt's, and the sanitizer run is told not to count it in this case.
+    bool throwsThroughQt = false;
 };
 
 class FaultyAddInTest : public AddInLoadingTest, public testing::WithParamInterface<FaultyCase> {
@@ -318,6 +313,10 @@ protected:
 };
 
 TEST_P(FaultyAddInTest, TheEditorReportsItInOneLineAndGoesOn) {
+#if defined(ZW_LEAK_CHECKED)
+    std::optional<__lsan::ScopedDisabler> leaksOfQt;
+    if (GetParam().throwsThroughQt) leaksOfQt.emplace();
+#endif
     editor->connectStartupAddIns();
     GetParam().then(*editor);
     const std::vector<std::u16string> texts = messageTexts();
@@ -347,13 +346,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](editor::EditorWindow& window) {
                        auto* widget = window.findChild<QWidget*>("fakeDocumentWidget");
                        ASSERT_NE(widget, nullptr);
-                       // Qt is built without exceptions: on the way back through its frames their
-                       // clean-up is skipped, and what they held stays allocated. Going on costs
-                       // those few bytes; the leak checker is told.
-                       [[maybe_unused]] const IgnoredLeaks leftByQt;
                        QTest::mouseClick(widget, Qt::LeftButton);
                    },
-                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler"},
+                   u"Das Fenster „fakeDocumentWidget“ ist bei einem Ereignis gescheitert: Fehler 51, Interner Fehler",
+                   true},
         FaultyCase{"DisconnectionAtShutDown", u"ZwFake.WirftBeimTrennen",
                    [](editor::EditorWindow& window) {
                        window.close();
