@@ -7,7 +7,8 @@
 # bench/zw_generate_project (a Release build). Corpora are made once in
 # $ZW_BENCH_CACHE (default $TMPDIR/zw-scan-comparison), outside the repository:
 #   many/       N projects (default 100) of mixed sizes from the generator
-#               (several seeds and sizes) plus copies of examples/
+#               (several seeds and sizes; markers in about one module in
+#               twelve, as in public VBA code) plus copies of examples/
 #   synthetic/  the generator's default project (2000 modules, ~1M lines)
 #   documents/  N copies (default 2000) of the Office documents in
 #               $ZW_FIXTURES (default /work/shared/fixtures/office), new names
@@ -79,7 +80,7 @@ make_many() {
         fi
         modules=$(( (i * 37) % 120 + 3 ))
         "$generator" "$partial/p$i" --seed "$i" --modules "$modules" --lines $((modules * 400)) \
-            --markers $((modules * 5)) > /dev/null
+            --markers $((modules / 12 + 1)) > /dev/null
     done
 }
 make_synthetic() { rmdir "$partial" && "$generator" "$partial" > /dev/null; }
@@ -94,10 +95,10 @@ make_documents() {
         cp "$f" "$partial/dokument$i.${f##*.}"
     done
 }
-make_once "many-$projects" make_many
+make_once "many-$projects-sparse" make_many
 make_once synthetic make_synthetic
 make_once "documents-$documents" make_documents
-many=$cache/many-$projects
+many=$cache/many-$projects-sparse
 synthetic=$cache/synthetic
 archive=$cache/documents-$documents
 

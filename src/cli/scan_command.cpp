@@ -46,6 +46,8 @@ void scanProject(vbide::MemoryVBProject& project, ComponentScanDocument& documen
     result.counters.strLetzteVBC.clear();
     for (const auto& component : project.components()) {
         std::vector<FoundHit> hits = document.scan(component, result.markers, columns);
+        // The scan is done with the text: memory stays at what the project holds.
+        component->setCode(vbide::LineBuffer());
         if (hits.empty()) continue;
         const vbide::SourceOrigin& origin = component->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());

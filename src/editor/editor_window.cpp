@@ -1,5 +1,7 @@
 #include "editor_window.h"
 
+#include <utility>
+
 #include "code_pane_view.h"
 #include "command_bar_menu.h"
 #include "addin_manager_dialog.h"
@@ -94,8 +96,7 @@ EditorWindow::EditorWindow(platform::RegistryFile registry, QWidget* parent)
 EditorWindow::~EditorWindow() {
     shutDown();
     // The windows go before the model they show.
-    delete mdi_;
-    mdi_ = nullptr;
+    delete std::exchange(mdi_, nullptr);
 }
 
 void EditorWindow::buildMenus() {
@@ -268,7 +269,7 @@ void EditorWindow::fitIntoArea(QMdiSubWindow& window) const {
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && !shutDown_ && mdi_ != nullptr && watched == mdi_->viewport()) {
         for (QMdiSubWindow* window : mdi_->subWindowList()) fitIntoArea(*window);
     }
     // A code window closed (hidden on its own, not with the editor) stops being the active pane.

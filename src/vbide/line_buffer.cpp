@@ -36,14 +36,16 @@ LineBuffer::Bounds joinedBounds(const std::vector<std::u16string>& lines, Text& 
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines) {
     const bool fits = std::all_of(lines.begin(), lines.end(), [](const auto& l) { return narrow::encode(l).has_value(); });
     if (fits) {
-        bounds_ = joinedBounds(lines, narrow_);
+        std::string joined;
+        bounds_ = joinedBounds(lines, joined);
+        narrow_ = SharedBytes::of(std::move(joined));
     } else {
         isWide_ = true;
         bounds_ = joinedBounds(lines, wide_);
     }
 }
 
-LineBuffer::LineBuffer(std::string narrow, Bounds bounds) : narrow_(std::move(narrow)), bounds_(std::move(bounds)) {}
+LineBuffer::LineBuffer(SharedBytes narrow, Bounds bounds) : narrow_(std::move(narrow)), bounds_(std::move(bounds)) {}
 
 LineBuffer::LineBuffer(std::u16string wide, Bounds bounds)
     : wide_(std::move(wide)), isWide_(true), bounds_(std::move(bounds)) {}

@@ -5,6 +5,8 @@
 // text; a visible line is known by its start and end, and hidden lines
 // (headers, attribute lines) are gaps between them. No line holds CR or LF.
 
+#include "shared_bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,14 +24,14 @@ public:
         std::vector<std::uint32_t> starts;
         std::vector<std::uint32_t> ends;
     };
-    LineBuffer(std::string narrow, Bounds bounds);
+    LineBuffer(SharedBytes narrow, Bounds bounds);
     LineBuffer(std::u16string wide, Bounds bounds);
 
     std::int32_t count() const { return static_cast<std::int32_t>(bounds_.starts.size()); }
     bool isNarrow() const { return !isWide_; }
-    std::string_view narrow() const { return narrow_; }
+    std::string_view narrow() const { return narrow_.view(); }
     std::u16string_view wide() const { return wide_; }
-    std::size_t size() const { return isWide_ ? wide_.size() : narrow_.size(); }
+    std::size_t size() const { return isWide_ ? wide_.size() : narrow_.size; }
 
     // 1-based line number; must be within 1..count().
     std::size_t lineStart(std::int32_t number) const { return bounds_.starts[static_cast<std::size_t>(number - 1)]; }
@@ -40,7 +42,7 @@ public:
     // The line's text, widened to UTF-16.
     std::u16string line(std::int32_t number) const;
     std::string_view narrowLine(std::int32_t number) const {
-        return std::string_view(narrow_).substr(lineStart(number), lineLength(number));
+        return narrow().substr(lineStart(number), lineLength(number));
     }
     std::u16string_view wideLine(std::int32_t number) const {
         return std::u16string_view(wide_).substr(lineStart(number), lineLength(number));
@@ -50,7 +52,7 @@ public:
     bool sameLinesAs(const LineBuffer& other) const;
 
 private:
-    std::string narrow_;
+    SharedBytes narrow_;
     std::u16string wide_;
     bool isWide_ = false;
     Bounds bounds_;

@@ -2,6 +2,7 @@
 
 #include "load_error.h"
 #include "narrow_text.h"
+#include "shared_bytes.h"
 #include "text_codec.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace vbide {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A read buffer per loading thread, handed back by modules that are left out.
-thread_local std::string spareBuffer;
-constexpr std::size_t kKeptBufferBytes = std::size_t{16} << 20;
-
-void giveBack(std::string&& bytes) {
-    if (bytes.capacity() <= kKeptBufferBytes) spareBuffer = std::move(bytes);
-}
 
 class FileDescriptor {
 public:
@@ -48,26 +41,43 @@ std::u16string notAFile(mode_t mode) {
     return std::u16string(u"ist ") + what + u" und kann nicht gelesen werden";
 }
 
-// The whole file into `bytes`, whose earlier size is kept where it can be,
-// so a reused buffer is not filled with zeros first.
-void readFile(const fs::path& file, std::string& bytes) {
+// A file's bytes: in the thread's arena, or, for a file that grew while
+// it was read, in a string of its own.
+struct ReadBytes {
+    std::string_view bytes;
+    std::optional<std::string> grown;
+};
+
+ReadBytes readFile(const fs::path& file, ReadArena& arena) {
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
     if (!S_ISREG(status.st_mode)) throw LoadError(text::pathText(file), notAFile(status.st_mode));
-    std::size_t wanted = static_cast<std::size_t>(status.st_size) + 1;  // one more byte tells a grown file
-    std::size_t got = 0;
+    const auto readInto = [&](char* at, std::size_t room) {
+        std::size_t got = 0;
+        while (got < room) {
+            const ssize_t n = ::read(fd.get(), at + got, room - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    };
+    const std::size_t expected = static_cast<std::size_t>(status.st_size);
+    char* room = arena.room(expected + 1);  // one more byte tells a grown file
+    const std::size_t got = readInto(room, expected + 1);
+    if (got <= expected) return ReadBytes{std::string_view(room, got), std::nullopt};
+    std::string grown(room, got);
     while (true) {
-        if (bytes.size() < wanted) bytes.resize(wanted);
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-        if (got == bytes.size()) wanted = bytes.size() * 2;
+        const std::size_t before = grown.size();
+        grown.resize(before * 2);
+        const std::size_t more = readInto(grown.data() + before, before);
+        grown.resize(before + more);
+        if (more < before) break;
     }
-    bytes.resize(got);
+    return ReadBytes{std::string_view(), std::move(grown)};
 }
 
 std::u16string lineTooLong(std::int32_t line) {
@@ -103,13 +113,13 @@ std::u16string nameFromFileName(const fs::path& stem) {
 
 LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, const std::vector<Needle>& filters) {
     try {
-        std::string bytes = std::move(spareBuffer);
-        readFile(file, bytes);
+        ReadArena& arena = threadArena();
+        ReadBytes read = readFile(file, arena);
+        const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
         if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-            giveBack(std::move(bytes));
             throw LoadError(text::pathText(file), u"ist keine Textdatei (enthält NUL-Bytes)");
         }
-        SourceText source = sourceTextOf(std::move(bytes));
+        SourceText source = sourceTextOf(bytes);
         checkLineLengths(source);
         const auto head = moduleHeadOf(source, kind);
         if (!head) throw LoadError(text::pathText(file), u"Kopfbereich nicht abgeschlossen (es fehlt END)");
@@ -127,15 +137,20 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
             const bool candidate = std::any_of(filters.begin(), filters.end(), [&](const Needle& needle) {
                 return source.isWide
                            ? needle.findIn(std::u16string_view(source.wide), head->codeStart) != std::u16string_view::npos
-                           : needle.findIn(std::string_view(source.narrow), head->codeStart) != std::string_view::npos;
+                           : needle.findIn(source.narrow(), head->codeStart) != std::string_view::npos;
             });
-            if (!candidate) {
-                if (!source.isWide) giveBack(std::move(source.narrow));
-                return module;
-            }
+            if (!candidate) return module;
         }
-        CodeLines code = codeLinesOf(std::move(source), head->codeStart);
-        module.code = std::move(code.lines);
+        CodeLines code = codeLinesOf(source, head->codeStart);
+        if (source.isWide) {
+            module.code = LineBuffer(std::move(source.wide), std::move(code.bounds));
+        } else if (source.transcoded) {
+            module.code = LineBuffer(SharedBytes::of(std::move(*source.transcoded)), std::move(code.bounds));
+        } else if (read.grown) {
+            module.code = LineBuffer(SharedBytes::of(std::move(*read.grown)), std::move(code.bounds));
+        } else {
+            module.code = LineBuffer(arena.keep(bytes.size()), std::move(code.bounds));
+        }
         module.origin = SourceOrigin{file, {}, false, std::move(code.hidden)};
         return module;
     } catch (const LineTooLong& e) {

@@ -184,7 +184,7 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
 template <class Char>
 View<Char> viewOf(const SourceText& text) {
     if constexpr (std::is_same_v<Char, char>) {
-        return text.narrow;
+        return text.narrow();
     } else {
         return text.wide;
     }
@@ -267,7 +267,11 @@ void checkLengths(View<Char> text) {
 
 template <class Char>
 LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLines& hidden) {
-    LineBuffer::Bounds bounds;
+    // Collected in this thread's scratch vectors, kept in ones of the exact size.
+    thread_local LineBuffer::Bounds scratch;
+    LineBuffer::Bounds& bounds = scratch;
+    bounds.starts.clear();
+    bounds.ends.clear();
     std::int32_t physical = 0;
     bool inHeader = true;
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
@@ -294,7 +298,7 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
         bounds.ends.push_back(static_cast<std::uint32_t>(end));
         return true;
     });
-    return bounds;
+    return LineBuffer::Bounds{{bounds.starts.begin(), bounds.starts.end()}, {bounds.ends.begin(), bounds.ends.end()}};
 }
 
 }  // namespace
@@ -350,15 +354,15 @@ LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::
     return LineBuffer(code);
 }
 
-SourceText sourceTextOf(std::string bytes) {
+SourceText sourceTextOf(std::string_view bytes) {
     SourceText text;
-    if (!std::string_view(bytes).starts_with("\xEF\xBB\xBF")) {
-        text.narrow = std::move(bytes);
+    if (!bytes.starts_with("\xEF\xBB\xBF")) {
+        text.read = bytes;
         return text;
     }
-    std::u16string wide = text::fromUtf8(std::string_view(bytes).substr(3));
+    std::u16string wide = text::fromUtf8(bytes.substr(3));
     if (auto narrowed = narrow::encode(wide)) {
-        text.narrow = std::move(*narrowed);
+        text.transcoded = std::move(*narrowed);
     } else {
         text.wide = std::move(wide);
         text.isWide = true;
@@ -378,14 +382,11 @@ void checkLineLengths(const SourceText& text) {
     }
 }
 
-CodeLines codeLinesOf(SourceText text, std::size_t codeStart) {
+CodeLines codeLinesOf(const SourceText& text, std::size_t codeStart) {
     HiddenLines hidden;
-    if (text.isWide) {
-        auto bounds = codeBounds(viewOf<char16_t>(text), codeStart, hidden);
-        return CodeLines{LineBuffer(std::move(text.wide), std::move(bounds)), std::move(hidden)};
-    }
-    auto bounds = codeBounds(viewOf<char>(text), codeStart, hidden);
-    return CodeLines{LineBuffer(std::move(text.narrow), std::move(bounds)), std::move(hidden)};
+    auto bounds = text.isWide ? codeBounds(viewOf<char16_t>(text), codeStart, hidden)
+                              : codeBounds(viewOf<char>(text), codeStart, hidden);
+    return CodeLines{std::move(bounds), std::move(hidden)};
 }
 
 }  // namespace vbide

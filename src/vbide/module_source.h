@@ -49,11 +49,13 @@ LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::
 // A module file's text: Windows-1252 bytes as read, or a UTF-8 file
 // transcoded once, to bytes when every character has one, else to UTF-16.
 struct SourceText {
-    std::string narrow;
+    std::string_view read;                  // the file's bytes (not owned)
+    std::optional<std::string> transcoded;  // a UTF-8 file in Windows-1252 bytes
     std::u16string wide;
     bool isWide = false;
+    std::string_view narrow() const { return transcoded ? std::string_view(*transcoded) : read; }
 };
-SourceText sourceTextOf(std::string bytes);
+SourceText sourceTextOf(std::string_view bytes);
 
 // Thrown by the functions below: the 1-based physical line that is longer
 // than kMaxLineLength.
@@ -70,12 +72,12 @@ struct ModuleHead {
 std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind kind);
 // Raises LineTooLong; cheap, as it looks at about one byte in a thousand.
 void checkLineLengths(const SourceText& text);
-// The visible lines from `codeStart` on; the text moves into the buffer.
-// Raises LineTooLong.
+// Where the visible lines from `codeStart` on lie in the text, and which
+// lines are hidden. Raises LineTooLong.
 struct CodeLines {
-    LineBuffer lines;
+    LineBuffer::Bounds bounds;
     HiddenLines hidden;
 };
-CodeLines codeLinesOf(SourceText text, std::size_t codeStart);
+CodeLines codeLinesOf(const SourceText& text, std::size_t codeStart);
 
 }  // namespace vbide

@@ -78,8 +78,7 @@ bool mayDeclareProcedure(View<Char> line) {
 }
 
 template <class Char>
-bool mayEndProcedure(View<Char> line) {
-    if (firstNonBlank(line) == u'e') return true;
+bool hasColon(View<Char> line) {
     if constexpr (std::is_same_v<Char, char>) {
         return std::memchr(line.data(), ':', line.size()) != nullptr;
     } else {
@@ -145,6 +144,17 @@ bool endsProc(View<Char> line) {
     return false;
 }
 
+// endsProc, with the cheap cases first: without a colon only the first
+// statement can be an End.
+template <class Char>
+bool closesProcedure(View<Char> line) {
+    if (hasColon(line)) return endsProc(line);
+    if (firstNonBlank(line) != u'e') return false;
+    std::size_t at = skipBlanks(line, 0);
+    return take(line, at, "End") &&
+           (keywordAt(line, at, "Sub") || keywordAt(line, at, "Function") || keywordAt(line, at, "Property"));
+}
+
 template <class Char>
 View<Char> lineOf(const LineBuffer& lines, std::int32_t n) {
     if constexpr (std::is_same_v<Char, char>) {
@@ -175,7 +185,7 @@ ProcedureMap mapLines(const LineBuffer& lines) {
         }
         const std::int32_t last = n++;
         if (open) {
-            if (mayEndProcedure(logical) && endsProc(logical)) {
+            if (closesProcedure(logical)) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }

@@ -149,6 +149,10 @@ TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
 TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
+#endif
 #endif
     const fs::path file = write("gross.bas", "Attribute VB_Name = \"G\"\r\n" + std::string(64u << 20, '\n'));
     rlimit now{};
