@@ -269,7 +269,7 @@ void EditorWindow::fitIntoArea(QMdiSubWindow& window) const {
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (mdi_ != nullptr && watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && !shutDown_ && mdi_ != nullptr && watched == mdi_->viewport()) {
         for (QMdiSubWindow* window : mdi_->subWindowList()) fitIntoArea(*window);
     }
     // A code window closed (hidden on its own, not with the editor) stops being the active pane.

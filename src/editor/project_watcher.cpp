@@ -78,8 +78,8 @@ void ProjectWatcher::forget(const vbide::MemoryVBProject* project) {
 void ProjectWatcher::keepOnly(const std::vector<std::shared_ptr<vbide::MemoryVBProject>>& open) {
     std::vector<const vbide::MemoryVBProject*> closed;
     for (const auto& entry : watched_) {
-        const auto* project = entry.first;
-        if (std::none_of(open.begin(), open.end(), [&](const auto& o) { return o.get() == project; })) {
+        const vbide::MemoryVBProject* project = entry.first;
+        if (std::none_of(open.begin(), open.end(), [project](const auto& o) { return o.get() == project; })) {
             closed.push_back(project);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <limits>
+#include <utility>
 
 namespace vb {
 
@@ -17,9 +18,8 @@ T checkedAdd(T a, T b) {
 
 template <std::integral To, std::integral From>
 To checkedNarrow(From value) {
-    if (value < static_cast<From>(std::numeric_limits<To>::min()) ||
-        value > static_cast<From>(std::numeric_limits<To>::max()))
-        raise(err::Überlauf);
+    // in_range compares signed and unsigned values as numbers.
+    if (!std::in_range<To>(value)) raise(err::Überlauf);
     return static_cast<To>(value);
 }
 

@@ -3,9 +3,12 @@
 #include "Suchoptionen.h"
 #include "checked_math.h"
 #include "error_report.h"
+#include "logical_line_prefix.h"
 #include "mdl_ErgebnisAnzeige.h"
 #include "object_ref.h"
 #include "text_codec.h"
+
+#include <vector>
 
 namespace mdl_FindeToDos {
 
@@ -27,6 +30,36 @@ bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view to
         hit = inStr(hit + 1, working, token);
     }
     return false;
+}
+
+// The lines continuing into `lngZeile`, trimmed and without their "_",
+// bottom to top. The walk ends early, after line `stopAfter`, if it gets
+// there (0: it does not stop early).
+struct ContinuedPieces {
+    std::vector<std::u16string> bottomToTop;
+    bool stoppedEarly = false;
+};
+
+ContinuedPieces continuedLinesAbove(vbide::CodeModule& module, std::int32_t lngZeile, std::int32_t stopAfter) {
+    ContinuedPieces pieces;
+    for (std::int32_t previous = lngZeile - 1; previous >= 1; --previous) {
+        std::u16string trimmed(text::trimSpaces(module.Lines(previous, 1)));
+        if (trimmed.empty() || trimmed.back() != u'_') break;
+        trimmed.pop_back();
+        pieces.bottomToTop.push_back(std::move(trimmed));
+        if (previous == stopAfter) {
+            pieces.stoppedEarly = true;
+            break;
+        }
+    }
+    return pieces;
+}
+
+std::u16string joinedLinesAbove(vbide::CodeModule& module, std::int32_t lngZeile) {
+    const ContinuedPieces pieces = continuedLinesAbove(module, lngZeile, 0);
+    std::u16string joined;
+    for (auto piece = pieces.bottomToTop.rbegin(); piece != pieces.bottomToTop.rend(); ++piece) joined += *piece;
+    return joined;
 }
 
 }  // namespace
@@ -51,38 +84,63 @@ bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
     return result;
 }
 
+namespace {
+
+// The continued lines above each line asked about, remembered for the next,
+// lower one: a scan asks about its hits from top to bottom, so each line
+// is read and joined once however long its logical line is.
+class ContinuedLines {
+public:
+    // The lines continuing into `lngZeile`, read from `module`.
+    const LogicalLinePrefix& above(vbide::CodeModule& module, std::int32_t lngZeile) {
+        if (lngZeile == line_) return prefix_;
+        // Lower down, the walk may reach line_, whose own continued lines are kept.
+        const bool onFromKept = line_ > 0 && lngZeile > line_;
+        const ContinuedPieces pieces = continuedLinesAbove(module, lngZeile, onFromKept ? line_ : 0);
+        if (!pieces.stoppedEarly) prefix_ = {};
+        for (auto piece = pieces.bottomToTop.rbegin(); piece != pieces.bottomToTop.rend(); ++piece) prefix_.append(*piece);
+        line_ = lngZeile;
+        return prefix_;
+    }
+
+private:
+    std::int32_t line_ = 0;  // 0: nothing kept
+    LogicalLinePrefix prefix_;
+};
+
+// Joins the line without its leading spaces to the lines continuing into
+// it and looks for a comment start before the tested column.
+bool isInComment(vbide::CodeModule& module, std::int32_t lngZeile, std::int32_t lngSpalte, ContinuedLines& memo) {
+    std::u16string line = module.Lines(lngZeile, 1);
+    std::size_t leading = 0;
+    while (leading < line.size() && line[leading] == u' ') ++leading;
+    std::int32_t column = vb::checkedAdd(lngSpalte, -static_cast<std::int32_t>(leading));
+    const LogicalLinePrefix& prefix = memo.above(module, lngZeile);
+    column = vb::checkedAdd(column, vb::checkedNarrow<std::int32_t>(prefix.size()));
+    // A column inside the continued lines (a search word that starts with
+    // spaces) needs their whole text; otherwise the stand-in answers alike.
+    const bool behindPrefix = column > static_cast<std::int64_t>(prefix.size());
+    std::u16string working = behindPrefix ? prefix.standIn() : joinedLinesAbove(module, lngZeile);
+    column = vb::checkedAdd(column, static_cast<std::int32_t>(working.size()) - static_cast<std::int32_t>(prefix.size()));
+    working.append(line, leading);
+    if (working.starts_with(u"Rem ")) return true;
+    return hasCommentTokenBefore(working, u"'", column) || hasCommentTokenBefore(working, u": Rem", column);
+}
+
+bool trappedIsInComment(const std::shared_ptr<vbide::CodeModule>& objCodeModule, std::int32_t lngZeile,
+                        std::int32_t lngSpalte, ContinuedLines& memo) {
+    bool result = false;
+    vb::trap({kModul, u"IstPosInKommentar"},
+             [&] { result = isInComment(vb::deref(objCodeModule), lngZeile, lngSpalte, memo); });
+    return result;
+}
+
+}  // namespace
+
 bool IstPosInKommentar(const std::shared_ptr<vbide::CodeModule>& objCodeModule, std::int32_t lngZeile,
                        std::int32_t lngSpalte) {
-    bool result = false;
-    vb::trap({kModul, u"IstPosInKommentar"}, [&] {
-        vbide::CodeModule& module = vb::deref(objCodeModule);
-        std::u16string working = module.Lines(lngZeile, 1);
-        std::int32_t column = lngSpalte;
-        std::size_t leading = 0;
-        while (leading < working.size() && working[leading] == u' ') ++leading;
-        working.erase(0, leading);
-        column = vb::checkedAdd(column, -static_cast<std::int32_t>(leading));
-
-        if (lngZeile > 1) {
-            std::int32_t previous = lngZeile - 1;
-            std::u16string trimmed(text::trimSpaces(module.Lines(previous, 1)));
-            while (!trimmed.empty() && trimmed.back() == u'_') {
-                trimmed.pop_back();
-                working.insert(0, trimmed);
-                column = vb::checkedAdd(column, static_cast<std::int32_t>(trimmed.size()));
-                if (previous == 1) break;
-                --previous;
-                trimmed = std::u16string(text::trimSpaces(module.Lines(previous, 1)));
-            }
-        }
-
-        if (working.starts_with(u"Rem ")) {
-            result = true;
-            return;
-        }
-        result = hasCommentTokenBefore(working, u"'", column) || hasCommentTokenBefore(working, u": Rem", column);
-    });
-    return result;
+    ContinuedLines memo;
+    return trappedIsInComment(objCodeModule, lngZeile, lngSpalte, memo);
 }
 
 void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
@@ -96,6 +154,7 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
         const std::shared_ptr<vbide::CodeModule> module = vb::deref(vbc).CodeModule();
         std::int32_t lngZeile = 0;
         std::int32_t lngSpalte = 0;
+        ContinuedLines continued;
         while (true) {
             std::int32_t endLine = vb::deref(module).CountOfLines();
             std::int32_t endColumn = -1;
@@ -104,7 +163,7 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
             if (!found) return;
             // The line is read once for both uses: nothing can change it in between.
             const std::u16string line = module->Lines(lngZeile, 1);
-            if (!IstPosInQuotes(line, lngSpalte) && IstPosInKommentar(module, lngZeile, lngSpalte)) {
+            if (!IstPosInQuotes(line, lngSpalte) && trappedIsInComment(module, lngZeile, lngSpalte, continued)) {
                 const std::size_t cut = static_cast<std::size_t>(lngSpalte - 1) + Suchoptionen.ToDoSuchwort.size();
                 std::u16string strToDo(
                     text::trimSpaces(cut < line.size() ? std::u16string_view(line).substr(cut) : u""));

@@ -57,10 +57,12 @@ void tell(std::u16string text) {
     platform::current().messageBox(request);
 }
 
-// Throws when it is clicked, if told to.
+// Throws when it is clicked, if told to. That one shows no text: nothing asks
+// for its accessibility (and keeps a reference to it) before the click.
 class FakeDocumentWidget final : public QLabel {
 public:
-    explicit FakeDocumentWidget(Fault fault) : QLabel(QStringLiteral("Fake-Dokument")), fault_(fault) {
+    explicit FakeDocumentWidget(Fault fault)
+        : QLabel(fault == Fault::Event ? QString() : QStringLiteral("Fake-Dokument")), fault_(fault) {
         setObjectName(QStringLiteral("fakeDocumentWidget"));
     }
 

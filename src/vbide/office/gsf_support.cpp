@@ -31,22 +31,6 @@ void ensureInitialised() {
 
 void clearError(GError*& error) { g_clear_error(&error); }
 
-Ref<GsfInput> childNamed(GsfInfile* parent, std::u16string_view name) {
-    const std::u16string wanted = foldText(name);
-    const int count = gsf_infile_num_children(parent);
-    for (int i = 0; i < count; ++i) {
-        const char* childName = gsf_infile_name_by_index(parent, i);
-        if (childName && foldText(text::fromUtf8(childName)) == wanted) {
-            Ref<GsfInput> child(gsf_infile_child_by_index(parent, i));
-            if (!child) {
-                throw FormatError(text::inQuotes(name) + u" kann nicht gelesen werden (Datei beschädigt)");
-            }
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 bool isStorage(GsfInput* input) { return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0; }
 
 std::string readAll(GsfInput* input, std::u16string_view shownAs, std::size_t maxBytes) {
@@ -69,14 +53,31 @@ std::string readAll(GsfInput* input, std::u16string_view shownAs, std::size_t ma
     return bytes;
 }
 
+Ref<GsfInput> Storage::childNamed(std::u16string_view name) {
+    if (!children_) {
+        children_.emplace();
+        const int count = gsf_infile_num_children(infile_.get());
+        for (int i = 0; i < count; ++i) {
+            if (const char* childName = gsf_infile_name_by_index(infile_.get(), i)) {
+                children_->try_emplace(foldText(text::fromUtf8(childName)), i);
+            }
+        }
+    }
+    const auto found = children_->find(foldText(name));
+    if (found == children_->end()) return nullptr;
+    Ref<GsfInput> child(gsf_infile_child_by_index(infile_.get(), found->second));
+    if (!child) throw FormatError(text::inQuotes(name) + u" kann nicht gelesen werden (Datei beschädigt)");
+    return child;
+}
+
 std::optional<std::string> Storage::readStream(std::u16string_view name, std::size_t maxBytes) {
-    const Ref<GsfInput> child = childNamed(infile_.get(), name);
+    const Ref<GsfInput> child = childNamed(name);
     if (!child || isStorage(child.get())) return std::nullopt;
     return readAll(child.get(), name, maxBytes);
 }
 
 std::unique_ptr<VbaStorage> Storage::storage(std::u16string_view name) {
-    Ref<GsfInput> child = childNamed(infile_.get(), name);
+    Ref<GsfInput> child = childNamed(name);
     if (!child || !isStorage(child.get())) return nullptr;
     return std::make_unique<Storage>(Ref<GsfInfile>(GSF_INFILE(child.release())));
 }

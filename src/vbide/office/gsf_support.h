@@ -7,8 +7,10 @@
 #include <gsf/gsf.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vbide::office::gsf {
 
@@ -30,8 +32,6 @@ int complaintCount();
 // Releases a GError: its English text is not shown.
 void clearError(GError*& error);
 
-// A child of `parent` whose name equals `name` in any letter case.
-Ref<GsfInput> childNamed(GsfInfile* parent, std::u16string_view name);
 bool isStorage(GsfInput* input);
 
 // The whole input; FormatError when longer than `maxBytes` or unreadable.
@@ -44,7 +44,14 @@ public:
     std::unique_ptr<VbaStorage> storage(std::u16string_view name) override;
 
 private:
+    // The child whose name equals `name` in any letter case (the first of
+    // several); nothing when there is none.
+    Ref<GsfInput> childNamed(std::u16string_view name);
+
     Ref<GsfInfile> infile_;
+    // Folded child name -> index, made on the first lookup: a project of
+    // thousands of modules looks up each of their streams.
+    std::optional<std::unordered_map<std::u16string, int>> children_;
 };
 
 }  // namespace vbide::office::gsf

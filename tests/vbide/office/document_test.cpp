@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,6 +123,22 @@ TEST_F(BuiltDocument, StreamNamesMatchInAnyLetterCase) {
     bin.replace(at, upper.size(), lower);
     const auto loaded = load("Gross.xlsm", packageOf(bin));
     EXPECT_EQ(componentsOf(*loaded), kSampleComponents);
+}
+
+TEST_F(BuiltDocument, ThousandsOfModulesAreEachFoundByOneLookup) {
+    TestProject project;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "Modul" + std::to_string(i);
+        project.modules.push_back({name, std::nullopt, "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: " + name + "\r\n"});
+    }
+    const std::string bytes = packageOf(compoundFileOf(project));
+    const auto started = std::chrono::steady_clock::now();
+    const auto loaded = load("Gross.xlsm", bytes);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(loaded->VBComponents()->Count(), 5000);
+    EXPECT_EQ(codeOf(*loaded, u"Modul4999"), u"' ToDo: Modul4999");
+    // Walking the storage's children for every module took 42 s.
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(BuiltDocument, WithoutProjectStreamKindsComeFromTheDirStreamAndTheNameFromTheFile) {
