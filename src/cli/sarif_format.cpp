@@ -75,11 +75,13 @@ ordered_json resultOf(const ScanResult& result, const results::ResultRow& row) {
             {"locations", ordered_json::array({std::move(where)})}};
 }
 
+std::string dump(const ordered_json& value) { return value.dump(2, ' ', false, ordered_json::error_handler_t::replace); }
+
 }  // namespace
 
+// The log is dumped without its results, which are then dumped one by one
+// into their place: one result's tree at a time instead of all of them.
 std::string asSarif(const ScanResult& result) {
-    ordered_json results = ordered_json::array();
-    for (const auto& row : result.list.rows()) results.push_back(resultOf(result, row));
     const ordered_json log{
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
         {"version", "2.1.0"},
@@ -90,8 +92,26 @@ std::string asSarif(const ScanResult& result) {
                                            {"informationUri", ZW_INFORMATION_URI},
                                            {"rules", rules(result)}}}}},
                                        {"columnKind", "utf16CodeUnits"},
-                                       {"results", std::move(results)}}})}};
-    return log.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+                                       {"results", ordered_json::array()}}})}};
+    const std::string skeleton = dump(log);
+    if (result.list.empty()) return skeleton + "\n";
+    constexpr std::string_view kEmpty = "\"results\": []";
+    constexpr std::string_view kIndent = "        ";  // a result's depth in the log
+    const std::size_t at = skeleton.rfind(kEmpty);
+    std::string out = skeleton.substr(0, at);
+    out += "\"results\": [";
+    for (const auto& row : result.list.rows()) {
+        out += out.back() == '[' ? "\n" : ",\n";
+        out += kIndent;
+        for (char c : dump(resultOf(result, row))) {
+            out += c;
+            if (c == '\n') out += kIndent;
+        }
+    }
+    out += "\n      ]";
+    out += std::string_view(skeleton).substr(at + kEmpty.size());
+    out += '\n';
+    return out;
 }
 
 }  // namespace cli

@@ -13,7 +13,9 @@ namespace {
 QString watchable(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 // The folder and every folder below it (new module files appear in them),
-// or nothing for a file.
+// or nothing for a file. Hidden folders (.git and the like) are left out:
+// their churn is not the project's, and a module file in one is still
+// watched as a file.
 QStringList foldersBelow(const fs::path& source) {
     QStringList folders;
     std::error_code ec;
@@ -21,7 +23,12 @@ QStringList foldersBelow(const fs::path& source) {
     folders << watchable(source);
     for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError)) folders << watchable(it->path());
+        if (!it->is_directory(typeError)) continue;
+        if (it->path().filename().string().starts_with('.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        folders << watchable(it->path());
     }
     return folders;
 }
