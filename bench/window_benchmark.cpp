@@ -1,130 +1,226 @@
-// The results window on a large project, offscreen: Refresh until the
-// summary stands (rows arriving one by one in the list's order, one yield
-// per component), the same scan without a window for comparison, and
-// re-sorting the filled list by a heading click.
+// The results window offscreen, each figure the median of paired or
+// repeated runs:
+//   - filling the list with 50,000 rows (hits added by member name, until
+//     the list shows them);
+//   - Refresh until the summary stands, against the command-line scan of
+//     the same project (a whole process), run in turn;
+//   - 100 components whose names sort against their order, 100,000 hits:
+//     Refresh, and the command-line scan of the same modules as files;
+//   - re-sorting 50,000 rows by a heading click.
+//
+//   zw_window_benchmark [--runs N]
 //
 // The project: ZW_BENCH_PROJECT (a folder of module files), else one
-// generated with ZW_BENCH_MODULES / ZW_BENCH_LINES / ZW_BENCH_MARKERS.
-#include "Suchoptionen.h"
+// generated (2000 modules, about 1,000,000 lines, 50,000 markers). The
+// command-line scan is the zettelwart of this build.
 #include "addin_references.h"
+#include "cli_run.h"
 #include "docAddIn.h"
 #include "fake_platform.h"
 #include "headless_results_document.h"
 #include "mdl_FindeToDos.h"
-#include "mdl_Optionen.h"
 #include "project_generator.h"
 #include "project_loader.h"
+#include "text_codec.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QLabel>
+#include <QTableView>
 
-#include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-// The fake platform with yields that run the Qt event loop, as the editor's do.
-struct EventLoopPlatform {
-    EventLoopPlatform() { fake.onDoEvents = [] { QCoreApplication::processEvents(); }; }
-    platform::FakePlatform fake;
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The command-line scan as a whole process, its output thrown away.
+void runScanner(const fs::path& project) {
+    if (runProgram({ZW_CLI_BINARY, "scan", project.string(), "--format", "tsv"}, "/dev/null", "/dev/null") != 0) {
+        std::fprintf(stderr, "zw_window_benchmark: der Scan von %s schlug fehl\n", project.c_str());
+        std::exit(2);
+    }
+}
+
+struct Paired {
+    double a, b, ratio;
 };
 
-std::shared_ptr<vbide::MemoryVBE> gVbe;
-
-long envNumber(const char* name, long fallback) {
-    const char* value = std::getenv(name);
-    return value ? std::strtol(value, nullptr, 10) : fallback;
-}
-
-void loadProjectOnce() {
-    if (gVbe) return;
-    fs::path folder;
-    if (const char* given = std::getenv("ZW_BENCH_PROJECT")) {
-        folder = given;
-    } else {
-        folder = fs::temp_directory_path() / "zw-window-bench";
-        fs::remove_all(folder);
-        bench::GeneratorSettings options;
-        options.modules = envNumber("ZW_BENCH_MODULES", 2000);
-        options.lines = envNumber("ZW_BENCH_LINES", 1000000);
-        options.markers = envNumber("ZW_BENCH_MARKERS", 50000);
-        bench::generateProject(folder, options);
+// A then B, B then A, ...: the medians and the median of the ratios A/B.
+Paired paired(int runs, const std::function<void()>& a, const std::function<void()>& b) {
+    a();
+    b();
+    std::vector<double> as, bs, ratios;
+    for (int i = 0; i < runs; ++i) {
+        double ta = 0, tb = 0;
+        if (i % 2 == 0) {
+            ta = millisecondsOf(a);
+            tb = millisecondsOf(b);
+        } else {
+            tb = millisecondsOf(b);
+            ta = millisecondsOf(a);
+        }
+        as.push_back(ta);
+        bs.push_back(tb);
+        ratios.push_back(ta / tb);
     }
-    gVbe = std::make_shared<vbide::MemoryVBE>();
-    gVbe->addProject(vbide::loadProject(folder));
+    return {median(as), median(bs), median(ratios)};
 }
 
-void BM_RefreshInWindow(benchmark::State& state) {
-    loadProjectOnce();
-    EventLoopPlatform platform;
-    platform::PlatformScope scope(platform.fake);
-    mdl_VBAZettelwart::objVBE = gVbe;
-    auto document = docAddIn::create();
-    document->show();
-    mdl_VBAZettelwart::objAddInDoc = document;
-    for (auto _ : state) {
-        document->button(1)->trigger();
-        benchmark::DoNotOptimize(document->rows().size());
-    }
-    state.counters["rows"] = static_cast<double>(document->rows().size());
-    mdl_VBAZettelwart::objAddInDoc.reset();
+double repeated(int runs, const std::function<void()>& work) {
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(millisecondsOf(work));
+    return median(times);
 }
 
-void BM_ScanWithoutWindow(benchmark::State& state) {
-    loadProjectOnce();
-    platform::FakePlatform fake;
-    platform::PlatformScope scope(fake);
-    mdl_Optionen::OptionenLesen();
-    for (auto _ : state) {
-        auto document = std::make_shared<results::HeadlessResultsDocument>();
+const char* verdict(bool met, bool& allMet) {
+    allMet = allMet && met;
+    return met ? "erreicht" : "VERFEHLT";
+}
+
+// The fake platform with yields that run the Qt event loop, as the editor's do.
+struct Window {
+    Window() {
+        fake.onDoEvents = [] { QCoreApplication::processEvents(); };
+        document = docAddIn::create();
+        document->show();
         mdl_VBAZettelwart::objAddInDoc = document;
-        for (const auto& c : gVbe->ActiveVBProject()->VBComponents()->Enumerate()) mdl_FindeToDos::FindToDos(c);
-        benchmark::DoNotOptimize(document->list.size());
     }
-    mdl_VBAZettelwart::objAddInDoc.reset();
-}
+    ~Window() { mdl_VBAZettelwart::objAddInDoc.reset(); }
+    int shownRows() const { return document->findChild<QTableView*>("lvwErgebnis")->model()->rowCount(); }
+    void refresh() { document->button(1)->trigger(); }
 
-void BM_ResortByHeading(benchmark::State& state) {
-    EventLoopPlatform platform;
-    platform::PlatformScope scope(platform.fake);
-    auto document = docAddIn::create();
-    document->show();
-    mdl_VBAZettelwart::objAddInDoc = document;
-    const auto rows = static_cast<std::int32_t>(state.range(0));
+    platform::FakePlatform fake;
+    platform::PlatformScope scope{fake};
+    std::shared_ptr<docAddIn> document;
+};
+
+void addRows(docAddIn& document, std::int32_t rows) {
     for (std::int32_t i = 0; i < rows; ++i) {
         std::u16string modul = u"Modul" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
                                std::u16string(1, static_cast<char16_t>(u'a' + (i / 26) % 26));
         std::u16string proc = u"Prozedur" + std::u16string(1, static_cast<char16_t>(u'a' + (i * 7) % 26));
         std::u16string todo = u"Text " + std::u16string(1, static_cast<char16_t>(u'a' + (i * 13) % 26));
         std::int32_t zeile = (i * 7919) % 100000 + 1;
-        document->ErgebnisAnzeigeAddIn(modul, proc, todo, zeile);
+        document.ErgebnisAnzeigeAddIn(modul, proc, todo, zeile);
     }
-    std::int32_t column = 2;
-    for (auto _ : state) {
-        document->lvwErgebnis_ColumnClick(column);
-        QCoreApplication::processEvents();
-        column = column % 4 + 1;
+}
+
+// 100 components whose names sort against their order, 1,000 hits each, as files.
+fs::path writeComponentsNamedAgainstTheirOrder(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (int file = 0; file < 100; ++file) {
+        char name[16];
+        std::snprintf(name, sizeof name, "a%02d.bas", file);
+        std::ofstream out(folder / name, std::ios::binary);
+        out << "Attribute VB_Name = \"Z" << (99 - file < 10 ? "0" : "") << 99 - file << "\"\r\n";
+        for (int line = 0; line < 1000; ++line) out << "' ToDo: Punkt " << line << "\r\n";
     }
-    mdl_VBAZettelwart::objAddInDoc.reset();
+    return folder;
+}
+
+std::shared_ptr<vbide::MemoryVBE> editorWith(const fs::path& folder) {
+    auto vbe = std::make_shared<vbide::MemoryVBE>();
+    vbe->addProject(vbide::loadProject(folder));
+    return vbe;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RefreshInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScanWithoutWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ResortByHeading)->Arg(50000)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    int runs = 7;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
+            runs = std::max(7, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "Aufruf: zw_window_benchmark [--runs N]\n");
+            return 2;
+        }
+    }
+    const fs::path scratch = fs::temp_directory_path() / ("zw-window-bench-" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "config");
+    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);  // for the command-line scans
+
+    fs::path project;
+    if (const char* given = std::getenv("ZW_BENCH_PROJECT")) {
+        project = given;
+    } else {
+        project = scratch / "projekt";
+        bench::generateProject(project, bench::GeneratorSettings{});
+    }
+    bool allMet = true;
+    std::printf("Läufe: %d (Paare abwechselnd), Mediane\n\n", runs);
+
+    {
+        Window window;
+        const double fill = repeated(runs, [&] {
+            window.document->OberflächeZurücksetzen();
+            addRows(*window.document, 50000);
+            while (window.shownRows() < 50000) QCoreApplication::processEvents();
+        });
+        std::printf("50000 Zeilen füllen:                %8.1f ms (Ziel < 100 ms) %s\n", fill,
+                    verdict(fill < 100, allMet));
+        std::int32_t column = 2;
+        const double resort = repeated(runs, [&] {
+            window.document->lvwErgebnis_ColumnClick(column);
+            QCoreApplication::processEvents();
+            column = column % 4 + 1;
+        });
+        std::printf("50000 Zeilen umsortieren:           %8.1f ms\n", resort);
+    }
+    {
+        mdl_VBAZettelwart::objVBE = editorWith(project);
+        Window window;
+        const Paired p = paired(runs, [&] { window.refresh(); }, [&] { runScanner(project); });
+        std::printf("Refresh (%d Zeilen):             %8.1f ms, Kommandozeile %8.1f ms, Faktor %.3f (Ziel <= 1.0) %s\n",
+                    window.shownRows(), p.a, p.b, p.ratio, verdict(p.ratio <= 1.0, allMet));
+        const double headless = repeated(runs, [&] {
+            auto document = std::make_shared<results::HeadlessResultsDocument>();
+            mdl_VBAZettelwart::objAddInDoc = document;
+            for (const auto& c : mdl_VBAZettelwart::objVBE->ActiveVBProject()->VBComponents()->Enumerate()) {
+                mdl_FindeToDos::FindToDos(c);
+            }
+        });
+        mdl_VBAZettelwart::objAddInDoc = window.document;
+        std::printf("  dieselbe Suche ohne Fenster:      %8.1f ms\n", headless);
+    }
+    {
+        const fs::path against = writeComponentsNamedAgainstTheirOrder(scratch / "gegen-die-namen");
+        mdl_VBAZettelwart::objVBE = editorWith(against);
+        Window window;
+        const Paired p = paired(runs, [&] { window.refresh(); }, [&] { runScanner(against); });
+        std::printf("100 Komponenten gegen ihre Reihenfolge benannt, 100000 ToDos:\n"
+                    "  Refresh %.1f ms %s, Kommandozeile %.1f ms %s (Ziel < 1000 ms)\n",
+                    p.a, verdict(p.a < 1000, allMet), p.b, verdict(p.b < 1000, allMet));
+    }
+    mdl_VBAZettelwart::objVBE.reset();
+    fs::remove_all(scratch);
+    return allMet ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 #include "baseline.h"
 
+#include "replacement_file.h"
 #include "text_codec.h"
+#include "vb_error.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -89,25 +90,12 @@ void Baseline::write(const fs::path& file) const {
     const std::string bytes = document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 
     // Written beside the target and renamed over it, so a failed write keeps the old file.
-    fs::path temporary = file;
-    temporary += ".neu";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) fail(file, errno == EACCES ? "Zugriff verweigert" : "Baseline kann nicht geschrieben werden");
-        out << bytes;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            fail(file, "Baseline kann nicht geschrieben werden (Datenträger voll?)");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        fail(file, "Baseline kann nicht geschrieben werden (" + ec.message() + ")");
+    try {
+        platform::ReplacementFile out(platform::followLinks(file));
+        out.write(bytes);
+        out.commit();
+    } catch (const vb::Error& e) {
+        fail(file, "Baseline kann nicht geschrieben werden (" + text::toUtf8(e.description()) + ")");
     }
 }
 

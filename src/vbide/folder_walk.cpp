@@ -38,6 +38,24 @@ private:
     DIR* dir_;
 };
 
+// moduleKindOf for a name, without building a path for the many names
+// whose extension is plain ASCII.
+std::optional<ModuleFileKind> kindOfName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view extension = name.substr(dot + 1);
+    if (std::any_of(extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return moduleKindOf(fs::path(name));
+    }
+    if (extension.size() != 3) return std::nullopt;
+    std::string lower(extension);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+    if (lower == "bas") return ModuleFileKind::Standard;
+    if (lower == "cls") return ModuleFileKind::Class;
+    if (lower == "frm") return ModuleFileKind::Form;
+    return std::nullopt;
+}
+
 struct Walk {
     const std::function<bool(const fs::path&)>& excluded;
     FolderContents found;
@@ -66,12 +84,15 @@ void walk(int fd, const fs::path& shown, const std::string& relative, Walk& stat
                 type = S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
             }
         }
-        const fs::path path = shown / name;
+        const auto kind = type == DT_DIR ? std::nullopt : kindOfName(name);
+        if (type != DT_DIR && !kind && !state.excluded) continue;
         const std::string below = relative.empty() ? std::string(name) : relative + '/' + name;
         if (state.excluded && state.excluded(fs::path(below))) {
             state.found.anyExcluded = true;
             continue;
         }
+        if (type != DT_DIR && !kind) continue;
+        const fs::path path = shown / name;
         if (type == DT_DIR) {
             const int child = ::openat(directory.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child < 0) throw LoadError(text::pathText(path), reasonForErrno(errno));
@@ -80,7 +101,7 @@ void walk(int fd, const fs::path& shown, const std::string& relative, Walk& stat
         }
         // Anything else with a module's extension is read, and refused
         // there if it is no regular file.
-        if (const auto kind = moduleKindOf(fs::path(name))) state.found.files.push_back(FoundFile{below, path, *kind});
+        state.found.files.push_back(FoundFile{below, path, *kind});
     }
 }
 

@@ -9,9 +9,11 @@ namespace vbide {
 
 namespace {
 
+// Appends the lines joined with LF; false when a line has no bytes.
 template <class Text>
-LineBuffer::Bounds joinedBounds(const std::vector<std::u16string>& lines, Text& joined) {
-    LineBuffer::Bounds bounds;
+bool join(const std::vector<std::u16string>& lines, Text& joined, LineBuffer::Bounds& bounds) {
+    bounds.starts.clear();
+    bounds.ends.clear();
     bounds.starts.reserve(lines.size());
     bounds.ends.reserve(lines.size());
     std::size_t size = 0;
@@ -22,27 +24,25 @@ LineBuffer::Bounds joinedBounds(const std::vector<std::u16string>& lines, Text& 
         if (!bounds.starts.empty()) joined += '\n';
         bounds.starts.push_back(static_cast<std::uint32_t>(joined.size()));
         if constexpr (std::is_same_v<Text, std::string>) {
-            joined += *narrow::encode(l);
+            if (!narrow::appendEncoded(l, joined)) return false;
         } else {
             joined += l;
         }
         bounds.ends.push_back(static_cast<std::uint32_t>(joined.size()));
     }
-    return bounds;
+    return true;
 }
 
 }  // namespace
 
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines) {
-    const bool fits = std::all_of(lines.begin(), lines.end(), [](const auto& l) { return narrow::encode(l).has_value(); });
-    if (fits) {
-        std::string joined;
-        bounds_ = joinedBounds(lines, joined);
+    std::string joined;
+    if (join(lines, joined, bounds_)) {
         narrow_ = SharedBytes::of(std::move(joined));
-    } else {
-        isWide_ = true;
-        bounds_ = joinedBounds(lines, wide_);
+        return;
     }
+    isWide_ = true;
+    join(lines, wide_, bounds_);
 }
 
 LineBuffer::LineBuffer(SharedBytes narrow, Bounds bounds) : narrow_(std::move(narrow)), bounds_(std::move(bounds)) {}

@@ -26,14 +26,27 @@ const ByteTables kBytes = makeTables();
 
 std::u16string widen(std::string_view bytes) { return text::fromWindows1252(bytes); }
 
-std::optional<std::string> encode(std::u16string_view text) {
-    std::string bytes = text::toWindows1252(text);
-    // A '?' that was no '?' before marks a character without a byte; a
-    // surrogate pair shrinks the text.
-    if (bytes.size() != text.size()) return std::nullopt;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == text::kUnmappable1252 && text[i] != u'?') return std::nullopt;
+bool appendEncoded(std::u16string_view text, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char* at = out.data() + start;
+    for (const char16_t c : text) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *at++ = static_cast<char>(c);
+            continue;
+        }
+        // The 32 bytes 0x80..0x9F: found by their characters.
+        std::size_t b = 0x80;
+        while (b < 0xA0 && kBytes.unit[b] != c) ++b;
+        if (b == 0xA0) return false;
+        *at++ = static_cast<char>(b);
     }
+    return true;
+}
+
+std::optional<std::string> encode(std::u16string_view text) {
+    std::string bytes;
+    if (!appendEncoded(text, bytes)) return std::nullopt;
     return bytes;
 }
 

@@ -22,6 +22,9 @@ inline char16_t widen(char byte) { return kBytes.unit[static_cast<unsigned char>
 std::u16string widen(std::string_view bytes);
 // Nothing if a character has no Windows-1252 byte.
 std::optional<std::string> encode(std::u16string_view text);
+// Appends the bytes of `text`; false (with `out` partly written) if a
+// character has none.
+bool appendEncoded(std::u16string_view text, std::string& out);
 
 // foldCase of the byte's character.
 inline char16_t folded(unsigned char byte) { return kBytes.folded[byte]; }

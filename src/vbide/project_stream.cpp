@@ -95,6 +95,19 @@ void resolve(Source& source, const StreamOptions& options) {
     source.fileName = text::pathText(fs::absolute(path));
 }
 
+// The exception being handled, as the one-line error a load gives.
+std::exception_ptr asLoadError(const fs::path& path) {
+    try {
+        throw;
+    } catch (const LoadError&) {
+        return std::current_exception();
+    } catch (const std::bad_alloc&) {
+        return std::make_exception_ptr(LoadError(text::pathText(path), u"nicht genügend Speicher zum Laden"));
+    } catch (...) {
+        return std::make_exception_ptr(LoadError(text::pathText(path), u"kann nicht gelesen werden"));
+    }
+}
+
 std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots) {
     if (source.isDocument) return std::move(slots[0].document);
     try {
@@ -182,7 +195,7 @@ struct ProjectStream::State {
             try {
                 resolve(source, options);
             } catch (...) {
-                failure = std::current_exception();
+                failure = asLoadError(source.path);
             }
             const std::lock_guard lock(mutex);
             source.failure = failure;
@@ -201,7 +214,7 @@ struct ProjectStream::State {
                 slot.module = loadModuleFileParts(file.path, file.kind, options.filters);
             }
         } catch (...) {
-            slot.failure = std::current_exception();
+            slot.failure = asLoadError(source.files[job.file].path);
         }
         slot.done = true;
         const std::lock_guard lock(mutex);

@@ -147,7 +147,7 @@ TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
 }
 
 TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's own memory does not fit under a limit";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

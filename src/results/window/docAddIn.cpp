@@ -85,31 +85,33 @@ std::int32_t toLong(const std::u16string& text) {
     return vb::checkedNarrow<std::int32_t>(value);
 }
 
-// While a run adds rows, the list takes them and repaints at most every
-// 100 ms instead of in every yield: laying out and painting thousands of
-// times would cost more than the scan.
+// While a run adds rows, the list takes them, and list and progress bar
+// repaint, at most every 100 ms instead of in every yield: laying out and
+// painting thousands of times would cost more than the scan.
 class ThrottledRepaint {
 public:
-    ThrottledRepaint(QWidget* list, results::ResultTableModel& model)
-        : list_(list), model_(&model), batch_(model), last_(std::chrono::steady_clock::now()) {}
+    ThrottledRepaint(QWidget* list, QWidget* progress, results::ResultTableModel& model)
+        : widgets_{list, progress}, model_(&model), batch_(model), last_(std::chrono::steady_clock::now()) {}
     ~ThrottledRepaint() { finish(); }
     void beforeYield() {
         const auto now = std::chrono::steady_clock::now();
         const bool due = now - last_ >= std::chrono::milliseconds(100);
         if (due) last_ = now;
-        if (due && list_) model_->showWaitingRows();
-        if (list_) list_->setUpdatesEnabled(due);
+        if (due && widgets_[0]) model_->showWaitingRows();
+        setUpdatesEnabled(due);
     }
-    void afterYield() {
-        if (list_) list_->setUpdatesEnabled(false);
-    }
-    void finish() {
-        if (list_) list_->setUpdatesEnabled(true);
-    }
+    void afterYield() { setUpdatesEnabled(false); }
+    void finish() { setUpdatesEnabled(true); }
 
 private:
-    QPointer<QWidget> list_;
-    results::ResultTableModel* model_;  // lives as long as the list
+    void setUpdatesEnabled(bool enabled) {
+        for (const auto& widget : widgets_) {
+            if (widget) widget->setUpdatesEnabled(enabled);
+        }
+    }
+
+    std::array<QPointer<QWidget>, 2> widgets_;  // the list, the progress bar
+    results::ResultTableModel* model_;          // lives as long as the list
     results::ResultTableModel::RunBatch batch_;
     std::chrono::steady_clock::time_point last_;
 };
@@ -359,7 +361,7 @@ void docAddIn::PrüfungenDurchführen() {
         button(2)->setEnabled(true);
         symToolbar_->repaint();
         const platform::LocalSeconds start = platform::current().now();
-        ThrottledRepaint listRepaint(lvwErgebnis_, *model_);
+        ThrottledRepaint listRepaint(lvwErgebnis_, pbFortschritt_, *model_);
         std::int16_t counter = 0;
         for (const auto& vbc : components->Enumerate()) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);

@@ -38,8 +38,7 @@ std::string readAll(GsfInput* input, std::u16string_view shownAs, std::size_t ma
     const std::u16string name = text::inQuotes(shownAs);
     if (size < 0) throw FormatError(name + u" kann nicht gelesen werden");
     if (static_cast<std::uint64_t>(size) > maxBytes) {
-        throw FormatError(name + u" ist zu groß (mehr als " + text::decimal(static_cast<std::int64_t>(maxBytes >> 20)) +
-                          u" MB)");
+        throw FormatError(name + u" ist zu groß (mehr als " + sizeText(maxBytes) + u")");
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     constexpr std::size_t kPiece = std::size_t{1} << 20;

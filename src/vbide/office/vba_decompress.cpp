@@ -20,8 +20,7 @@ constexpr unsigned kChunkSignature = 0b011;
 
 void checkLimit(std::size_t size, std::size_t maxOutput) {
     if (size > maxOutput) {
-        throw FormatError(u"komprimierte Daten entpackt größer als " + text::decimal(static_cast<std::int64_t>(maxOutput >> 20)) +
-                          u" MB");
+        throw FormatError(u"komprimierte Daten entpackt größer als " + sizeText(maxOutput));
     }
 }
 

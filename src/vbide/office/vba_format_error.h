@@ -18,6 +18,9 @@ private:
     std::u16string reason_;
 };
 
+// A size limit as the messages give it: "64 MB", "512 KB", "600 Bytes".
+std::u16string sizeText(std::size_t bytes);
+
 // Little-endian reads; the caller has checked the bounds.
 inline std::uint16_t readU16(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |

@@ -22,12 +22,9 @@ public:
     explicit Budget(std::size_t total) : left_(total) {}
     std::size_t left() const { return left_; }
     void spend(std::size_t bytes) {
-        if (bytes > left_) throw FormatError(u"VBA-Projekt zu groß (mehr als " + megabytes(left_ + spent_) + u")");
+        if (bytes > left_) throw FormatError(u"VBA-Projekt zu groß (mehr als " + sizeText(left_ + spent_) + u")");
         left_ -= bytes;
         spent_ += bytes;
-    }
-    static std::u16string megabytes(std::size_t bytes) {
-        return text::decimal(static_cast<std::int64_t>(bytes >> 20)) + u" MB";
     }
 
 private:

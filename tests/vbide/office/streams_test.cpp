@@ -1,8 +1,10 @@
 // The dir stream walk, the PROJECT stream's module kinds and the code pages.
 
 #include "code_page.h"
+#include "compound_file.h"
 #include "expect_format_error.h"
 #include "sample_projects.h"
+#include "vba_document_builder.h"
 #include "text_codec.h"
 #include "vba_dir_stream.h"
 #include "vba_format_error.h"
@@ -130,5 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Decoding{"UndefinedSequenceBecomesReplacement", "a\x81\x20z", 932, u"a\uFFFD z"},
                     Decoding{"SequenceCutOffAtTheEnd", "ab\x93", 932, u"ab\uFFFD"}),
     [](const testing::TestParamInfo<Decoding>& p) { return std::string(p.param.name); });
+
+TEST(Limits, AProjectOverItsLimitIsNamedWithTheLimit) {
+    const std::string document = compoundFileOf(sampleProject());
+    ReadLimits limits;
+    limits.maxTotalBytes = 600;  // far less than the streams: the project, not a stream, is too large
+    expectFormatError([&] { readCompoundFileBytes(document, limits); }, u"VBA-Projekt zu groß (mehr als 600 Bytes)");
+    EXPECT_EQ(sizeText(std::size_t{64} << 20), u"64 MB");
+    EXPECT_EQ(sizeText(std::size_t{1536}), u"1 KB");
+}
 
 }  // namespace

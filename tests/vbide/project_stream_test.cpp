@@ -1,0 +1,69 @@
+// Many projects on the loading threads: handed out in the order asked for,
+// each with its own error, whatever finishes first.
+#include "load_error.h"
+#include "project_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Stream : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zw-stream-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void write(const fs::path& relative, const std::string& bytes) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary) << bytes;
+    }
+    fs::path root;
+};
+
+TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
+    std::vector<fs::path> sources;
+    for (int p = 0; p < 40; ++p) {
+        const std::string name = "p" + std::to_string(p);
+        // Large and small projects mixed, so later ones finish first.
+        const int modules = p % 7 == 0 ? 60 : 2;
+        for (int m = 0; m < modules; ++m) {
+            const std::string marker = m % 5 == 0 ? "' ToDo: x\r\n" : "' nichts\r\n";
+            write(name + "/m" + std::to_string(m) + ".bas",
+                  "Attribute VB_Name = \"M" + std::to_string(m) + "\"\r\n" + std::string(1000, ' ') + "\r\n" + std::string(1000, ' ') + "\r\n" + marker);
+        }
+        if (p % 9 == 4) write(name + "/zz.bas", std::string("kaputt\0", 7));
+        sources.push_back(root / name);
+    }
+    vbide::StreamOptions options;
+    options.filters.emplace_back(u"ToDo:", true);
+    options.threads = 4;
+    options.bytesAhead = 16 << 10;  // little ahead: the loaders wait for the caller
+    vbide::ProjectStream stream(sources, std::move(options));
+    for (int p = 0; p < 40; ++p) {
+        const std::string name = "p" + std::to_string(p);
+        if (p % 9 == 4) {
+            try {
+                stream.next();
+                ADD_FAILURE() << name << " loaded";
+            } catch (const vbide::LoadError& e) {
+                EXPECT_NE(std::string(e.what()).find(name + "/zz.bas: ist keine Textdatei"), std::string::npos)
+                    << e.what();
+            }
+            continue;
+        }
+        const auto project = stream.next();
+        EXPECT_EQ(project->Name(), std::u16string(name.begin(), name.end()));
+        // Only the modules that can hold the word are kept.
+        const std::size_t expected = p % 7 == 0 ? 12 : 1;
+        EXPECT_EQ(project->components().size(), expected) << name;
+        EXPECT_EQ(project->components().front()->Name(), u"M0");
+    }
+}
+
+}  // namespace
