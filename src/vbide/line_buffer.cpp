@@ -12,28 +12,58 @@ namespace {
 // Appends the lines joined with LF; false when a line has no bytes.
 template <class Text>
 bool join(const std::vector<std::u16string>& lines, Text& joined, LineBuffer::Bounds& bounds) {
-    bounds.starts.clear();
-    bounds.ends.clear();
-    bounds.starts.reserve(lines.size());
-    bounds.ends.reserve(lines.size());
+    bounds.clear();
     std::size_t size = 0;
     for (const auto& l : lines) size += l.size() + 1;
     if (size > UINT32_MAX) vb::raise(vb::err::NichtGenügendSpeicher);
     joined.reserve(size);
     for (const auto& l : lines) {
-        if (!bounds.starts.empty()) joined += '\n';
-        bounds.starts.push_back(static_cast<std::uint32_t>(joined.size()));
+        if (!bounds.empty()) joined += '\n';
+        const std::size_t start = joined.size();
         if constexpr (std::is_same_v<Text, std::string>) {
             if (!narrow::appendEncoded(l, joined)) return false;
         } else {
             joined += l;
         }
-        bounds.ends.push_back(static_cast<std::uint32_t>(joined.size()));
+        bounds.add(start, joined.size());
     }
+    bounds = bounds.compact();
     return true;
 }
 
 }  // namespace
+
+void LineBuffer::Bounds::clear() {
+    starts_.clear();
+    lengths_.clear();
+    longEnds_.clear();
+}
+
+void LineBuffer::Bounds::add(std::size_t start, std::size_t end) {
+    starts_.push_back(static_cast<std::uint32_t>(start));
+    const std::size_t length = end - start;
+    if (length < kLong) {
+        lengths_.push_back(static_cast<std::uint16_t>(length));
+        return;
+    }
+    lengths_.push_back(kLong);
+    longEnds_.emplace_back(static_cast<std::uint32_t>(starts_.size() - 1), static_cast<std::uint32_t>(end));
+}
+
+std::size_t LineBuffer::Bounds::end(std::size_t index) const {
+    if (lengths_[index] != kLong) return starts_[index] + lengths_[index];
+    const auto at = std::lower_bound(longEnds_.begin(), longEnds_.end(), index,
+                                     [](const auto& entry, std::size_t i) { return entry.first < i; });
+    return at->second;
+}
+
+LineBuffer::Bounds LineBuffer::Bounds::compact() const {
+    Bounds copy;
+    copy.starts_.assign(starts_.begin(), starts_.end());
+    copy.lengths_.assign(lengths_.begin(), lengths_.end());
+    copy.longEnds_.assign(longEnds_.begin(), longEnds_.end());
+    return copy;
+}
 
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines) {
     std::string joined;
@@ -51,8 +81,9 @@ LineBuffer::LineBuffer(std::u16string wide, Bounds bounds)
     : wide_(std::move(wide)), isWide_(true), bounds_(std::move(bounds)) {}
 
 std::int32_t LineBuffer::lineAt(std::size_t offset) const {
-    const auto after = std::upper_bound(bounds_.starts.begin(), bounds_.starts.end(), offset);
-    return static_cast<std::int32_t>(after - bounds_.starts.begin());
+    const auto& starts = bounds_.starts();
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    return static_cast<std::int32_t>(after - starts.begin());
 }
 
 std::u16string LineBuffer::line(std::int32_t number) const {
@@ -72,7 +103,7 @@ bool LineBuffer::sameLinesAs(const LineBuffer& other) const {
 
 std::vector<std::u16string> LineBuffer::toLines() const {
     std::vector<std::u16string> lines;
-    lines.reserve(bounds_.starts.size());
+    lines.reserve(bounds_.size());
     for (std::int32_t n = 1; n <= count(); ++n) lines.push_back(line(n));
     return lines;
 }

@@ -19,23 +19,39 @@ public:
     LineBuffer() = default;
     // Joined with LF; narrow when every character has a Windows-1252 byte.
     explicit LineBuffer(const std::vector<std::u16string>& lines);
-    // Offsets into the text, ascending.
-    struct Bounds {
-        std::vector<std::uint32_t> starts;
-        std::vector<std::uint32_t> ends;
+    // Where each line starts and ends in the text (offsets, ascending):
+    // a start and a 16-bit length per line, six bytes, with the rare line
+    // of 65,535 units or more kept aside.
+    class Bounds {
+    public:
+        void clear();
+        void add(std::size_t start, std::size_t end);
+        std::size_t size() const { return starts_.size(); }
+        bool empty() const { return starts_.empty(); }
+        std::size_t start(std::size_t index) const { return starts_[index]; }
+        std::size_t end(std::size_t index) const;
+        const std::vector<std::uint32_t>& starts() const { return starts_; }
+        // A copy without spare capacity.
+        Bounds compact() const;
+
+    private:
+        static constexpr std::uint16_t kLong = 0xFFFF;
+        std::vector<std::uint32_t> starts_;
+        std::vector<std::uint16_t> lengths_;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> longEnds_;  // line index, end
     };
     LineBuffer(SharedBytes narrow, Bounds bounds);
     LineBuffer(std::u16string wide, Bounds bounds);
 
-    std::int32_t count() const { return static_cast<std::int32_t>(bounds_.starts.size()); }
+    std::int32_t count() const { return static_cast<std::int32_t>(bounds_.size()); }
     bool isNarrow() const { return !isWide_; }
     std::string_view narrow() const { return narrow_.view(); }
     std::u16string_view wide() const { return wide_; }
     std::size_t size() const { return isWide_ ? wide_.size() : narrow_.size; }
 
     // 1-based line number; must be within 1..count().
-    std::size_t lineStart(std::int32_t number) const { return bounds_.starts[static_cast<std::size_t>(number - 1)]; }
-    std::size_t lineEnd(std::int32_t number) const { return bounds_.ends[static_cast<std::size_t>(number - 1)]; }
+    std::size_t lineStart(std::int32_t number) const { return bounds_.start(static_cast<std::size_t>(number - 1)); }
+    std::size_t lineEnd(std::int32_t number) const { return bounds_.end(static_cast<std::size_t>(number - 1)); }
     std::size_t lineLength(std::int32_t number) const { return lineEnd(number) - lineStart(number); }
     // The last line starting at or before the offset; 0 before line 1.
     std::int32_t lineAt(std::size_t offset) const;

@@ -270,8 +270,7 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
     // Collected in this thread's scratch vectors, kept in ones of the exact size.
     thread_local LineBuffer::Bounds scratch;
     LineBuffer::Bounds& bounds = scratch;
-    bounds.starts.clear();
-    bounds.ends.clear();
+    bounds.clear();
     std::int32_t physical = 0;
     bool inHeader = true;
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
@@ -287,18 +286,17 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
         }
         if (!hide) hide = isMemberAttribute(line);
         if (hide) {
-            if (bounds.starts.empty()) {
+            if (bounds.empty()) {
                 ++hidden.atTop;
             } else {
-                hidden.between.push_back(static_cast<std::int32_t>(bounds.starts.size()));
+                hidden.between.push_back(static_cast<std::int32_t>(bounds.size()));
             }
             return true;
         }
-        bounds.starts.push_back(static_cast<std::uint32_t>(start));
-        bounds.ends.push_back(static_cast<std::uint32_t>(end));
+        bounds.add(start, end);
         return true;
     });
-    return LineBuffer::Bounds{{bounds.starts.begin(), bounds.starts.end()}, {bounds.ends.begin(), bounds.ends.end()}};
+    return bounds.compact();
 }
 
 }  // namespace

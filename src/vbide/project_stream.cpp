@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sched.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 namespace vbide {
@@ -57,7 +58,7 @@ struct Source {
 std::size_t bytesOf(const LoadedModule& module) {
     if (!module.code) return 0;
     const auto& code = *module.code;
-    return code.size() * (code.isNarrow() ? 1 : 2) + static_cast<std::size_t>(code.count()) * 8;
+    return code.size() * (code.isNarrow() ? 1 : 2) + static_cast<std::size_t>(code.count()) * 6;
 }
 
 // What a source is: a folder, an Office document or one module file.
@@ -183,7 +184,11 @@ struct ProjectStream::State {
     void addWorkers() {
         const std::size_t pending = pendingJobs();
         while (workers.size() < maxWorkers && pending > idle + 1 && pending > workers.size()) {
-            workers.emplace_back([this] { work(); });
+            try {
+                workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the caller's thread does the rest
+            }
         }
         workAvailable.notify_all();
     }

@@ -89,4 +89,18 @@ TEST_P(ByteModel, LinesAndMatchesAsTheEditorShowsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ByteModel, testing::ValuesIn(kCases));
 
+// Lines the editor's own model makes (edits, not files) may be longer than
+// a 16-bit length holds.
+TEST(LineBounds, VeryLongLinesKeepTheirEnd) {
+    const std::u16string longLine = std::u16string(70000, u'x') + u" ' ToDo: weit";
+    const vbide::LineBuffer lines({u"a", longLine, u"b", longLine + u"\u2192"});
+    for (const auto& buffer : {lines, vbide::LineBuffer({u"a", longLine, u"b"})}) {
+        EXPECT_EQ(buffer.line(2), longLine);
+        EXPECT_EQ(buffer.line(3), u"b");
+        EXPECT_EQ(buffer.lineLength(2), longLine.size());
+    }
+    EXPECT_FALSE(lines.isNarrow());
+    EXPECT_EQ(lines.line(4).size(), longLine.size() + 1);
+}
+
 }  // namespace
