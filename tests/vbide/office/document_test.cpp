@@ -129,10 +129,7 @@ TEST_F(BuiltDocument, ThousandsOfModulesAreEachFoundByOneLookup) {
     TestProject project;
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "Modul" + std::to_string(i);
-        TestModule module;
-        module.name = name;
-        module.source = "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: " + name + "\r\n";
-        project.modules.push_back(std::move(module));
+        project.modules.push_back(makeModule(name, "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: " + name + "\r\n"));
     }
     const std::string bytes = packageOf(compoundFileOf(project));
     const auto started = std::chrono::steady_clock::now();
