@@ -151,7 +151,7 @@ TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
             const int what = pick(100);
             if (what < 80) {
                 // few distinct texts, so that many rows are equal in the sort column
-                ResultRow r{{letter(u'A', pick(4)), letter(u'a', pick(3)), u"t" + text::decimal(step), text::decimal(pick(12))}};
+                ResultRow r{{letter(u'A', pick(4)), letter(u'a', pick(3)), text::decimal(step) + u"t", text::decimal(pick(12))}};
                 expected.add(r);
                 list.add(std::move(r));
             } else if (what < 92) {

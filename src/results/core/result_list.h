@@ -80,23 +80,47 @@ private:
     ResultListObserver* observer_ = nullptr;
 };
 
-// The rows in order, for range-for; valid until the list changes.
+// Asks for the cache line at `address`. The empty asm keeps the optimiser
+// from dropping the request as a statement without effect (GCC 12 does).
+inline void fetchIntoCache(const void* address) {
+    asm volatile("" : : "r"(address));
+    __builtin_prefetch(address);
+}
+
+// The rows in order, for range-for; valid until the list changes. Sorted
+// by another column than their arrival the rows lie scattered in memory, so
+// a step fetches the rows a few places ahead, and then their texts, into
+// the cache while the current one is written out.
 class ResultList::RowsInOrder {
 public:
     class iterator {
     public:
-        iterator(const ResultList* list, const std::uint32_t* at) : list_(list), at_(at) {}
-        const ResultRow& operator*() const { return list_->rows_[*at_]; }
-        iterator& operator++() { ++at_; return *this; }
+        iterator(const ResultList* list, std::size_t at) : list_(list), at_(at) {}
+        const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
+        iterator& operator++() {
+            ++at_;
+            fetchAhead();
+            return *this;
+        }
         bool operator==(const iterator& other) const { return at_ == other.at_; }
+
     private:
+        static constexpr std::size_t kRowsAhead = 16;
+        static constexpr std::size_t kTextsAhead = 8;
+        void fetchAhead() const {
+            const auto& order = list_->order_;
+            if (at_ + kRowsAhead < order.size()) fetchIntoCache(&list_->rows_[order[at_ + kRowsAhead]]);
+            if (at_ + kTextsAhead < order.size()) {
+                for (const auto& cell : list_->rows_[order[at_ + kTextsAhead]].cells) fetchIntoCache(cell.data());
+            }
+        }
         const ResultList* list_;
-        const std::uint32_t* at_;
+        std::size_t at_;
     };
 
     explicit RowsInOrder(const ResultList* list) : list_(list) {}
-    iterator begin() const { return {list_, list_->order_.data()}; }
-    iterator end() const { return {list_, list_->order_.data() + list_->order_.size()}; }
+    iterator begin() const { return {list_, 0}; }
+    iterator end() const { return {list_, list_->order_.size()}; }
     bool empty() const { return list_->order_.empty(); }
     std::size_t size() const { return list_->order_.size(); }
 

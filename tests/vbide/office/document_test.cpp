@@ -129,7 +129,7 @@ TEST_F(BuiltDocument, ThousandsOfModulesAreEachFoundByOneLookup) {
     TestProject project;
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "Modul" + std::to_string(i);
-        project.modules.push_back({name, std::nullopt, "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: " + name + "\r\n"});
+        project.modules.push_back(makeModule(name, "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: " + name + "\r\n"));
     }
     const std::string bytes = packageOf(compoundFileOf(project));
     const auto started = std::chrono::steady_clock::now();
