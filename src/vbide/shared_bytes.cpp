@@ -1,13 +1,21 @@
 #include "shared_bytes.h"
 
+#include <new>
+#include <sys/mman.h>
+
 namespace vbide {
 
 namespace {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
 
+// Blocks are mapped by hand, not taken from malloc: a block let go is
+// given back to the system at once, whichever thread lets it go, and the
+// loaders do not grow malloc's heaps against each other.
 std::shared_ptr<char> uninitialised(std::size_t bytes) {
-    return std::shared_ptr<char>(new char[bytes], std::default_delete<char[]>());
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return std::shared_ptr<char>(static_cast<char*>(block), [bytes](char* p) { ::munmap(p, bytes); });
 }
 }  // namespace
 
