@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,11 @@ protected:
 TEST_F(ScanCost, HitsOfComponentsNamedAgainstTheirFileOrderAreSortedAtLinearCost) {
     // a00.bas is component Z99, a99.bas is Z00: 100 components, 100,000 hits.
     for (int file = 0; file < 100; ++file) {
-        const std::string number = (file < 10 ? "0" : "") + std::to_string(file);
-        const std::string other = (file > 89 ? "0" : "") + std::to_string(99 - file);
-        std::ofstream out(folder / "projekt" / ("a" + number + ".bas"), std::ios::binary);
-        out << "Attribute VB_Name = \"Z" << other << "\"\r\n";
+        char fileName[16], componentName[16];
+        std::snprintf(fileName, sizeof fileName, "a%02d.bas", file);
+        std::snprintf(componentName, sizeof componentName, "Z%02d", 99 - file);
+        std::ofstream out(folder / "projekt" / fileName, std::ios::binary);
+        out << "Attribute VB_Name = \"" << componentName << "\"\r\n";
         for (int line = 0; line < 1000; ++line) out << "' ToDo: x\r\n";
     }
     const auto started = std::chrono::steady_clock::now();

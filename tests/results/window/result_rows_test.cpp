@@ -75,7 +75,11 @@ TEST_F(ResultRows, ADoubleClickInAYieldOpensTheSelectedRowWhileOthersWait) {
 
 TEST_F(ResultRows, ARunOverComponentsWhoseNamesSortAgainstTheirOrderTakesLinearTime) {
     // 100 components, 100,000 hits: placing each row on arrival took over a minute.
-    for (int i = 99; i >= 0; --i) module(u"M" + text::decimal(100 + i), 1000);
+    for (int i = 99; i >= 0; --i) {
+        std::u16string name = u"M";
+        name += text::decimal(100 + i);
+        module(std::move(name), 1000);
+    }
     const auto started = std::chrono::steady_clock::now();
     click(1);
     const auto took = std::chrono::steady_clock::now() - started;
