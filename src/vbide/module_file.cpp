@@ -128,11 +128,6 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
         module.name = head->name.value_or(u"");
         if (module.name.empty()) module.name = nameFromFileName(file.stem());
         module.type = vbext_ComponentType::vbext_ct_StdModule;
-        if (kind == ModuleFileKind::Form) module.type = vbext_ComponentType::vbext_ct_MSForm;
-        if (kind == ModuleFileKind::Class) {
-            module.type = head->hasBase ? vbext_ComponentType::vbext_ct_Document
-                                        : vbext_ComponentType::vbext_ct_ClassModule;
-        }
         if (!filters.empty()) {
             const bool candidate = std::any_of(filters.begin(), filters.end(), [&](const Needle& needle) {
                 return source.isWide
@@ -140,6 +135,11 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
                            : needle.findIn(source.narrow(), head->codeStart) != std::string_view::npos;
             });
             if (!candidate) return module;
+        }
+        if (kind == ModuleFileKind::Form) module.type = vbext_ComponentType::vbext_ct_MSForm;
+        if (kind == ModuleFileKind::Class) {
+            module.type = hasBaseAttribute(source) ? vbext_ComponentType::vbext_ct_Document
+                                                   : vbext_ComponentType::vbext_ct_ClassModule;
         }
         CodeLines code = codeLinesOf(source, head->codeStart);
         if (source.isWide) {

@@ -16,7 +16,7 @@ namespace vbide {
 
 struct LoadedModule {
     std::u16string name;
-    vbext_ComponentType type;
+    vbext_ComponentType type;  // worked out only for a module with code
     // Nothing when a filter showed that the module cannot hold the word.
     std::optional<LineBuffer> code;
     SourceOrigin origin;

@@ -190,6 +190,20 @@ View<Char> viewOf(const SourceText& text) {
     }
 }
 
+// The first line holding the needle's word for which `test` gives a value.
+template <class Char, class Test>
+auto firstLineWith(View<Char> text, const Needle& needle, Test test) {
+    for (std::size_t at = needle.findIn(text, 0); at != View<Char>::npos; at = needle.findIn(text, at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && text[start - 1] != Char('\n') && text[start - 1] != Char('\r')) --start;
+        std::size_t end = at;
+        while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r')) ++end;
+        if (auto found = test(text.substr(start, end - start))) return found;
+        at = end;
+    }
+    return decltype(test(View<Char>{})){};
+}
+
 template <class Char>
 std::optional<ModuleHead> headOf(View<Char> text, ModuleFileKind kind) {
     ModuleHead head;
@@ -214,22 +228,7 @@ std::optional<ModuleHead> headOf(View<Char> text, ModuleFileKind kind) {
 
     // The attribute lines are found by their word, in text order.
     static const Needle nameWord(u"VB_Name", false);
-    static const Needle baseWord(u"VB_Base", false);
-    const auto firstLineWith = [&](const Needle& needle, auto test) {
-        for (std::size_t at = needle.findIn(text, 0); at != View<Char>::npos; at = needle.findIn(text, at + 1)) {
-            std::size_t start = at;
-            while (start > 0 && text[start - 1] != Char('\n') && text[start - 1] != Char('\r')) --start;
-            std::size_t end = at;
-            while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r')) ++end;
-            if (auto found = test(text.substr(start, end - start))) return found;
-            at = end;
-        }
-        return decltype(test(View<Char>{})){};
-    };
-    head.name = firstLineWith(nameWord, [](View<Char> line) { return nameOnLine(line); });
-    if (kind == ModuleFileKind::Class) {
-        head.hasBase = firstLineWith(baseWord, [](View<Char> line) { return isBaseLine(line); });
-    }
+    head.name = firstLineWith(text, nameWord, [](View<Char> line) { return nameOnLine(line); });
     return head;
 }
 
@@ -370,6 +369,13 @@ SourceText sourceTextOf(std::string_view bytes) {
 
 std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind kind) {
     return text.isWide ? headOf(viewOf<char16_t>(text), kind) : headOf(viewOf<char>(text), kind);
+}
+
+bool hasBaseAttribute(const SourceText& text) {
+    static const Needle baseWord(u"VB_Base", false);
+    const auto test = [](auto line) { return isBaseLine(line); };
+    return text.isWide ? firstLineWith(viewOf<char16_t>(text), baseWord, test)
+                       : firstLineWith(viewOf<char>(text), baseWord, test);
 }
 
 void checkLineLengths(const SourceText& text) {

@@ -66,10 +66,11 @@ struct LineTooLong {
 struct ModuleHead {
     std::size_t codeStart = 0;  // offset of the first line after the VERSION block
     std::optional<std::u16string> name;
-    bool hasBase = false;
 };
 // Nothing when the VERSION block never ends. Reads only the lines it needs.
 std::optional<ModuleHead> moduleHeadOf(const SourceText& text, ModuleFileKind kind);
+// An `Attribute VB_Base` line anywhere (a document module's class file).
+bool hasBaseAttribute(const SourceText& text);
 // Raises LineTooLong; cheap, as it looks at about one byte in a thousand.
 void checkLineLengths(const SourceText& text);
 // Where the visible lines from `codeStart` on lie in the text, and which
