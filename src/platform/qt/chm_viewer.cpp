@@ -103,8 +103,10 @@ public:
         setHeaderHidden(true);
         setColumnCount(1);
         header()->setStretchLastSection(false);
-        connect(this, &QTreeWidget::itemExpanded, this, &SitemapTree::fitColumn);
-        connect(this, &QTreeWidget::itemCollapsed, this, &SitemapTree::fitColumn);
+        // Queued: the tree signals these from inside its own layout, which
+        // measuring the column would rebuild under it.
+        connect(this, &QTreeWidget::itemExpanded, this, &SitemapTree::fitColumn, Qt::QueuedConnection);
+        connect(this, &QTreeWidget::itemCollapsed, this, &SitemapTree::fitColumn, Qt::QueuedConnection);
     }
 
     void fitColumn() { setColumnWidth(0, std::max(sizeHintForColumn(0), viewport()->width())); }
