@@ -11,33 +11,30 @@
 # (default 9) taken interleaved; a ratio is the median of the per-pair
 # ratios. Peak RSS from GNU time (Debian package "time").
 set -euo pipefail
-
-usage() {
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench_args.sh
+source "$here/bench_args.sh"
+# shellcheck source=paired_runs.sh
+source "$here/paired_runs.sh"
 
 [[ $# -ge 1 ]] || usage
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "run_format_benchmark: Build-Ordner $1 nicht gefunden" >&2; exit 2; }
+bench_dir build "$1"
 shift
 other='' runs=9
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --vs)
         [[ $# -ge 2 ]] || usage
-        other=$(cd "$2" 2>/dev/null && pwd) || { echo "run_format_benchmark: Build-Ordner $2 nicht gefunden" >&2; exit 2; }
+        bench_dir other "$2"
         shift 2 ;;
-    --runs)
-        [[ $# -ge 2 && $2 =~ ^[1-9][0-9]*$ ]] || { echo "run_format_benchmark: --runs erwartet eine Zahl" >&2; exit 2; }
-        runs=$2
-        shift 2 ;;
+    --runs) bench_number "$@"; shift 2 ;;
     *) usage ;;
     esac
 done
+bench_min_runs 1
 
-source "$(dirname "$0")/paired_runs.sh"
 zettelwart=$build/src/cli/zettelwart
-[[ -x $zettelwart && -x $build/bench/zw_generate_project ]] || { echo "run_format_benchmark: erst bauen" >&2; exit 2; }
+bench_need_programs "$zettelwart" "$build/bench/zw_generate_project"
 
 cache=${ZW_BENCH_CACHE:-${TMPDIR:-/tmp}/zw-format-bench}
 project=$cache/default
@@ -46,10 +43,7 @@ if [[ ! -d $project ]]; then
     "$build/bench/zw_generate_project" "$project.partial" > /dev/null
     mv "$project.partial" "$project"
 fi
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zw-format-bench-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+bench_scratch zw-format-bench-run
 
 peak_mib() {
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.1f", $1 / 1024 }'

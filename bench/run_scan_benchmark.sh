@@ -10,33 +10,25 @@
 # Exit status: 0 both targets met, 1 a target missed or the scan found the
 # wrong number of ToDos, 2 wrong call or missing programs.
 set -euo pipefail
-
-usage() {
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
+# shellcheck source=bench_args.sh
+source "$(cd "$(dirname "$0")" && pwd)/bench_args.sh"
 
 [[ $# -ge 1 ]] || usage
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "run_scan_benchmark: Build-Ordner $1 nicht gefunden" >&2; exit 2; }
+bench_dir build "$1"
 shift
 seed=1 modules=2000 lines=1000000 markers=50000 runs=5
 while [[ $# -gt 0 ]]; do
     case "$1" in
-    --seed | --modules | --lines | --markers | --runs)
-        [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || { echo "run_scan_benchmark: $1 erwartet eine Zahl" >&2; exit 2; }
-        declare "${1#--}=$2"
-        shift 2 ;;
+    --seed | --modules | --lines | --markers | --runs) bench_number "$@"; shift 2 ;;
     -h | --help) usage ;;
-    *) echo "run_scan_benchmark: unbekanntes Argument \"$1\"" >&2; exit 2 ;;
+    *) bench_unknown "$1" ;;
     esac
 done
-(( runs >= 1 )) || { echo "run_scan_benchmark: --runs muss mindestens 1 sein" >&2; exit 2; }
+bench_min_runs 1
 
 zettelwart=$build/src/cli/zettelwart
 generator=$build/bench/zw_generate_project
-for program in "$zettelwart" "$generator"; do
-    [[ -x $program ]] || { echo "run_scan_benchmark: $program fehlt (erst bauen)" >&2; exit 2; }
-done
+bench_need_programs "$zettelwart" "$generator"
 gnu_time=/usr/bin/time
 if ! "$gnu_time" -f %M true >/dev/null 2>&1; then
     echo "run_scan_benchmark: GNU time fehlt (Debian-Paket \"time\": apt-get install time)" >&2
@@ -63,11 +55,7 @@ if [[ ! -d $project || ! -f $report ]]; then
 fi
 expected=$(sed -n 's/^Erwartete Funde: //p' "$report")
 
-# --- the user's settings stay untouched ---
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zw-scan-bench-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+bench_scratch zw-scan-bench-run
 
 now_ns() { date +%s%N; }
 

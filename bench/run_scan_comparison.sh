@@ -22,36 +22,28 @@
 # and the cores kept busy ((user+sys)/wall).
 # --quick: 3 runs, 30 projects, 200 documents (a smoke test, not figures).
 set -euo pipefail
-
-usage() {
-    sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench_args.sh
+source "$here/bench_args.sh"
 
 [[ $# -ge 1 ]] || usage
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "run_scan_comparison: Build-Ordner $1 nicht gefunden" >&2; exit 2; }
+bench_dir build "$1"
 shift
 runs=7 projects=100 documents=2000
 while [[ $# -gt 0 ]]; do
     case "$1" in
-    --runs | --projects | --documents)
-        [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || { echo "run_scan_comparison: $1 erwartet eine Zahl" >&2; exit 2; }
-        declare "${1#--}=$2"
-        shift 2 ;;
+    --runs | --projects | --documents) bench_number "$@"; shift 2 ;;
     --quick) runs=3 projects=30 documents=200; shift ;;
     -h | --help) usage ;;
-    *) echo "run_scan_comparison: unbekanntes Argument \"$1\"" >&2; exit 2 ;;
+    *) bench_unknown "$1" ;;
     esac
 done
-(( runs >= 1 )) || { echo "run_scan_comparison: --runs muss mindestens 1 sein" >&2; exit 2; }
+bench_min_runs 1
 
-here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 zettelwart=$build/src/cli/zettelwart
 generator=$build/bench/zw_generate_project
-for program in "$zettelwart" "$generator"; do
-    [[ -x $program ]] || { echo "run_scan_comparison: $program fehlt (erst bauen)" >&2; exit 2; }
-done
+bench_need_programs "$zettelwart" "$generator"
 for tool in grep rg taskset /usr/bin/time; do
     command -v "$tool" > /dev/null || {
         echo "run_scan_comparison: $tool fehlt (Debian-Pakete grep, ripgrep, util-linux, time)" >&2
@@ -102,10 +94,7 @@ many=$cache/many-$projects-sparse
 synthetic=$cache/synthetic
 archive=$cache/documents-$documents
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zw-scan-comparison-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+bench_scratch zw-scan-comparison-run
 
 now_ns() { date +%s%N; }
 # Wall time of one run in ns; grep and rg say 1 when a file has no match.

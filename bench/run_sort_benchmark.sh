@@ -12,44 +12,32 @@
 # 100 components named against their file order with 100,000 hits < 1 s.
 # Exit status: 0 targets met, 1 a target missed, 2 wrong call or missing programs.
 set -euo pipefail
-
-usage() {
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench_args.sh
+source "$here/bench_args.sh"
+# shellcheck source=paired_runs.sh
+source "$here/paired_runs.sh"
 
 [[ $# -ge 1 ]] || usage
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "run_sort_benchmark: Build-Ordner $1 nicht gefunden" >&2; exit 2; }
+bench_dir build "$1"
 shift
 runs=7 markers=201000
 while [[ $# -gt 0 ]]; do
     case "$1" in
-    --runs | --markers)
-        [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || { echo "run_sort_benchmark: $1 erwartet eine Zahl" >&2; exit 2; }
-        declare "${1#--}=$2"
-        shift 2 ;;
+    --runs | --markers) bench_number "$@"; shift 2 ;;
     -h | --help) usage ;;
-    *) echo "run_sort_benchmark: unbekanntes Argument \"$1\"" >&2; exit 2 ;;
+    *) bench_unknown "$1" ;;
     esac
 done
-(( runs >= 7 )) || { echo "run_sort_benchmark: --runs muss mindestens 7 sein" >&2; exit 2; }
-
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
+bench_min_runs 7
 
 zettelwart=$build/src/cli/zettelwart
 generator=$build/bench/zw_generate_project
-for program in "$zettelwart" "$generator"; do
-    [[ -x $program ]] || { echo "run_sort_benchmark: $program fehlt (erst bauen)" >&2; exit 2; }
-done
+bench_need_programs "$zettelwart" "$generator"
 
 cache=${ZW_BENCH_CACHE:-${TMPDIR:-/tmp}/zw-scan-bench}
 mkdir -p "$cache"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zw-sort-bench.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+bench_scratch zw-sort-bench
 
 # --- many hits: the generator's project with about 131,000 ToDos ---
 project=$cache/sort-m2000-l1000000-k$markers

@@ -11,46 +11,36 @@
 # Target: scan / grep -c <= 2.5 (median of the pair-by-pair ratios).
 # Exit status: 0 target met, 1 missed, 2 wrong call or missing programs.
 set -euo pipefail
-
-usage() {
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
-    exit 2
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench_args.sh
+source "$here/bench_args.sh"
+# shellcheck source=paired_runs.sh
+source "$here/paired_runs.sh"
 
 [[ $# -ge 1 ]] || usage
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "run_startup_benchmark: Build-Ordner $1 nicht gefunden" >&2; exit 2; }
+bench_dir build "$1"
 shift
 runs=21 document=
 while [[ $# -gt 0 ]]; do
     case "$1" in
-    --runs)
-        [[ $# -ge 2 && $2 =~ ^[0-9]+$ ]] || { echo "run_startup_benchmark: $1 erwartet eine Zahl" >&2; exit 2; }
-        runs=$2
-        shift 2 ;;
+    --runs) bench_number "$@"; shift 2 ;;
     --document)
-        [[ $# -ge 2 ]] || { echo "run_startup_benchmark: $1 erwartet eine Datei" >&2; exit 2; }
+        [[ $# -ge 2 ]] || bench_fail "$1 erwartet eine Datei"
         document=$2
         shift 2 ;;
     -h | --help) usage ;;
-    *) echo "run_startup_benchmark: unbekanntes Argument \"$1\"" >&2; exit 2 ;;
+    *) bench_unknown "$1" ;;
     esac
 done
-(( runs >= 7 )) || { echo "run_startup_benchmark: --runs muss mindestens 7 sein" >&2; exit 2; }
+bench_min_runs 7
 if [[ -z $document ]]; then
     document=$(ls "${ZW_FIXTURES:-/work/shared/fixtures/office}"/*.xlsm 2> /dev/null | head -n 1 || true)
 fi
 
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
-
 zettelwart=$build/src/cli/zettelwart
-[[ -x $zettelwart ]] || { echo "run_startup_benchmark: $zettelwart fehlt (erst bauen)" >&2; exit 2; }
+bench_need_programs "$zettelwart"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zw-startup-bench.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config
-mkdir -p "$XDG_CONFIG_HOME"
+bench_scratch zw-startup-bench
 tiny=$scratch/Klein.bas
 printf 'Attribute VB_Name = "Klein"\r\nSub A()\r\n    '"'"' ToDo: prüfen\r\nEnd Sub\r\n' > "$tiny"
 
