@@ -25,6 +25,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench_args.sh
 source "$here/bench_args.sh"
+# shellcheck source=paired_runs.sh
+source "$here/paired_runs.sh"
 
 [[ $# -ge 1 ]] || usage
 bench_dir build "$1"
@@ -96,36 +98,19 @@ archive=$cache/documents-$documents
 
 bench_scratch zw-scan-comparison-run
 
-now_ns() { date +%s%N; }
-# Wall time of one run in ns; grep and rg say 1 when a file has no match.
-time_once() {
-    local start end
-    start=$(now_ns)
-    "$@" > /dev/null 2>&1 || [[ $? -eq 1 ]]
-    end=$(now_ns)
-    echo $((end - start))
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # compare LABEL -- A... -- B...: interleaved pairs; prints medians and the ratio A/B.
+compare_a=() compare_b=()
+run_compare_a() { "${compare_a[@]}"; }
+run_compare_b() { "${compare_b[@]}"; }
 compare() {
-    local label=$1 a=() b=() i ta tb
+    local label=$1
     shift 2
-    while [[ $1 != -- ]]; do a+=("$1"); shift; done
+    compare_a=()
+    while [[ $1 != -- ]]; do compare_a+=("$1"); shift; done
     shift
-    b=("$@")
-    "${a[@]}" > /dev/null 2>&1 || true  # warm the file cache
-    "${b[@]}" > /dev/null 2>&1 || true
-    : > "$scratch/a" && : > "$scratch/b" && : > "$scratch/r"
-    for ((i = 0; i < runs; i++)); do
-        if ((i % 2 == 0)); then ta=$(time_once "${a[@]}"); tb=$(time_once "${b[@]}")
-        else tb=$(time_once "${b[@]}"); ta=$(time_once "${a[@]}"); fi
-        echo "$ta" >> "$scratch/a"
-        echo "$tb" >> "$scratch/b"
-        awk -v a="$ta" -v b="$tb" 'BEGIN { print a / b }' >> "$scratch/r"
-    done
-    printf '%-58s %9.1f ms %9.1f ms %7.2f\n' "$label" "$(median < "$scratch/a" | awk '{ print $1 / 1e6 }')" \
-        "$(median < "$scratch/b" | awk '{ print $1 / 1e6 }')" "$(median < "$scratch/r")"
+    compare_b=("$@")
+    paired_runs "$runs" run_compare_a run_compare_b
+    printf '%-58s %9.1f ms %9.1f ms %7.2f\n' "$label" "$PAIRED_A_MS" "$PAIRED_B_MS" "$PAIRED_RATIO"
 }
 
 module_bytes() {
@@ -193,8 +178,8 @@ for ((i = 0; i < runs; i++)); do
     /usr/bin/time -f '%e %U %S' -o "$scratch/t" "$zettelwart" scan --format tsv "${docs[@]}" > /dev/null 2>&1 || true
     tail -n 1 "$scratch/t" >> "$scratch/d"
 done
-wall=$(awk '{ print $1 }' "$scratch/d" | median)
-busy=$(awk '$1 > 0 { print ($2 + $3) / $1 }' "$scratch/d" | median)
+wall=$(awk '{ print $1 }' "$scratch/d" | paired_median)
+busy=$(awk '$1 > 0 { print ($2 + $3) / $1 }' "$scratch/d" | paired_median)
 awk -v n="${#docs[@]}" -v s="$size" -v w="$wall" -v c="$busy" 'BEGIN {
     printf "%d Dokumente, %.1f MiB: %.2f s (Median), %.0f Dokumente/s, %.1f MiB/s, %.1f Kerne beschäftigt\n",
         n, s / 1048576, w, n / w, s / 1048576 / w, c
