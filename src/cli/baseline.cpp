@@ -1,5 +1,6 @@
 #include "baseline.h"
 
+#include "regular_file.h"
 #include "replacement_file.h"
 #include "text_codec.h"
 #include "vb_error.h"
@@ -7,9 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace cli {
 
@@ -30,15 +28,15 @@ constexpr int kVersion = 1;
 }
 
 std::string readAll(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) fail(file, "Baseline nicht gefunden");
-    if (!fs::is_regular_file(file, ec)) fail(file, "Baseline ist keine Datei");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(file, errno == EACCES ? "Zugriff verweigert" : "Baseline kann nicht gelesen werden");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) fail(file, "Baseline kann nicht gelesen werden");
-    return std::move(bytes).str();
+    platform::RegularFileContent content = platform::readRegularFile(file);
+    switch (content.kind) {
+    case platform::RegularFileContent::Kind::Missing: fail(file, "Baseline nicht gefunden");
+    case platform::RegularFileContent::Kind::NotRegular: fail(file, "Baseline ist keine Datei");
+    case platform::RegularFileContent::Kind::Unreadable:
+        fail(file, content.error == EACCES ? "Zugriff verweigert" : "Baseline kann nicht gelesen werden");
+    case platform::RegularFileContent::Kind::Regular: break;
+    }
+    return std::move(content.bytes);
 }
 
 const std::string& stringField(const fs::path& file, const ordered_json& entry, const char* key, std::size_t index) {
