@@ -1,12 +1,23 @@
-# Sourced first by the benchmark scripts: the parts of a call they share.
-# Messages start with the script's name; a wrong call ends with exit status 2.
+# Sourced first by the benchmark scripts: the parts of a call they share,
+# and the paired timing (paired_runs.sh). Messages start with the script's
+# name; a wrong call ends with exit status 2.
 
 bench_name=$(basename "$0" .sh)
+bench_here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=paired_runs.sh
+source "$bench_here/paired_runs.sh"
 
 # The script's header comment (the lines after #! up to the first code line).
 usage() {
     awk 'NR == 1 { next } !/^#/ { exit } { sub(/^# ?/, ""); print }' "$0" >&2
     exit 2
+}
+
+# bench_build_dir "$@": the first argument, BUILD_DIR, into $build; the
+# caller shifts it off.
+bench_build_dir() {
+    [[ $# -ge 1 ]] || usage
+    bench_dir build "$1"
 }
 
 bench_fail() {

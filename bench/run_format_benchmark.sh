@@ -11,14 +11,9 @@
 # (default 9) taken interleaved; a ratio is the median of the per-pair
 # ratios. Peak RSS from GNU time (Debian package "time").
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench_args.sh
-source "$here/bench_args.sh"
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
-
-[[ $# -ge 1 ]] || usage
-bench_dir build "$1"
+source "$(dirname "$0")/bench_args.sh"
+bench_build_dir "$@"
 shift
 other='' runs=9
 while [[ $# -gt 0 ]]; do

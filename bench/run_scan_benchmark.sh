@@ -11,10 +11,8 @@
 # wrong number of ToDos, 2 wrong call or missing programs.
 set -euo pipefail
 # shellcheck source=bench_args.sh
-source "$(cd "$(dirname "$0")" && pwd)/bench_args.sh"
-
-[[ $# -ge 1 ]] || usage
-bench_dir build "$1"
+source "$(dirname "$0")/bench_args.sh"
+bench_build_dir "$@"
 shift
 seed=1 modules=2000 lines=1000000 markers=50000 runs=5
 while [[ $# -gt 0 ]]; do

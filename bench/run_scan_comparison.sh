@@ -22,14 +22,9 @@
 # and the cores kept busy ((user+sys)/wall).
 # --quick: 3 runs, 30 projects, 200 documents (a smoke test, not figures).
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench_args.sh
-source "$here/bench_args.sh"
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
-
-[[ $# -ge 1 ]] || usage
-bench_dir build "$1"
+source "$(dirname "$0")/bench_args.sh"
+bench_build_dir "$@"
 shift
 runs=7 projects=100 documents=2000
 while [[ $# -gt 0 ]]; do
@@ -42,7 +37,7 @@ while [[ $# -gt 0 ]]; do
 done
 bench_min_runs 1
 
-source_dir=$(dirname "$here")
+source_dir=$(dirname "$bench_here")
 zettelwart=$build/src/cli/zettelwart
 generator=$build/bench/zw_generate_project
 bench_need_programs "$zettelwart" "$generator"

@@ -12,14 +12,9 @@
 # 100 components named against their file order with 100,000 hits < 1 s.
 # Exit status: 0 targets met, 1 a target missed, 2 wrong call or missing programs.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench_args.sh
-source "$here/bench_args.sh"
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
-
-[[ $# -ge 1 ]] || usage
-bench_dir build "$1"
+source "$(dirname "$0")/bench_args.sh"
+bench_build_dir "$@"
 shift
 runs=7 markers=201000
 while [[ $# -gt 0 ]]; do

@@ -11,14 +11,9 @@
 # Target: scan / grep -c <= 2.5 (median of the pair-by-pair ratios).
 # Exit status: 0 target met, 1 missed, 2 wrong call or missing programs.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench_args.sh
-source "$here/bench_args.sh"
-# shellcheck source=paired_runs.sh
-source "$here/paired_runs.sh"
-
-[[ $# -ge 1 ]] || usage
-bench_dir build "$1"
+source "$(dirname "$0")/bench_args.sh"
+bench_build_dir "$@"
 shift
 runs=21 document=
 while [[ $# -gt 0 ]]; do
