@@ -130,17 +130,15 @@ void EditorWindow::buildMenus() {
     }
 }
 
-void EditorWindow::showError(const std::u16string& text) { showEditorError(text); }
-
 // --- projects ---
 
 std::shared_ptr<vbide::MemoryVBProject> EditorWindow::loadOrReport(const fs::path& path) {
     try {
         return vbide::loadProject(path);
     } catch (const vbide::LoadError& failure) {
-        showError(failure.message());
+        showEditorError(failure.message());
     } catch (...) {
-        showError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
+        showEditorError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
     }
     return nullptr;
 }
@@ -222,7 +220,7 @@ void EditorWindow::explorerActivated(const QModelIndex& index) {
     try {
         component->memoryModule()->CodePane()->Show();
     } catch (const vb::Error& failure) {
-        showError(failure.description());
+        showEditorError(failure.description());
     }
 }
 
