@@ -30,7 +30,6 @@ namespace editor {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::u16string_view kTitle = u"Zettelwart-Editor";
 
 fs::path comparable(const fs::path& path) {
     std::error_code ec;
@@ -200,7 +199,7 @@ void EditorWindow::activeProjectChanged(vbide::VBProject* project) {
     if (shutDown_) return;
     model_->activeProjectChanged();
     reloadAction_->setEnabled(project != nullptr && watcher_->sourceOf(dynamic_cast<vbide::MemoryVBProject*>(project)));
-    QString title = QString::fromStdU16String(std::u16string(kTitle));
+    QString title = QString::fromStdU16String(std::u16string(kEditorTitle));
     if (project != nullptr) title += QStringLiteral(" - [%1]").arg(QString::fromStdU16String(project->Name()));
     setWindowTitle(title);
     if (project == nullptr || model_->projectAt(explorer_->currentIndex()).get() == project) return;
