@@ -27,11 +27,11 @@ void AddInHost::connect(const platform::AddInRegistration& addIn, vbide::ext_Con
     Connected entry;
     entry.object = server_.createObject(addIn.progId);
     entry.connection = dynamic_cast<vbide::AddInConnection*>(entry.object.get());
+    const std::u16string library = inQuotes(server_.libraryOf(addIn.progId));
     if (entry.connection == nullptr) {
-        throw ServerError(u"Das Objekt " + inQuotes(addIn.progId) + u" aus " +
-                          inQuotes(server_.libraryOf(addIn.progId)) + u" ist kein Add-In.");
+        throw ServerError(u"Das Objekt " + inQuotes(addIn.progId) + u" aus " + library + u" ist kein Add-In.");
     }
-    entry.name = nameOf(addIn) + u" aus " + inQuotes(server_.libraryOf(addIn.progId));
+    entry.name = nameOf(addIn) + u" aus " + library;
     entry.addIn = std::make_shared<vbide::MemoryAddIn>(addIn.progId, addIn.description);
     entry.addIn->setConnected(true);
     std::vector<std::u16string> custom;

@@ -9,7 +9,7 @@ namespace editor {
 
 void showEditorError(const std::u16string& text) {
     platform::current().messageBox(
-        {text, platform::MsgButtons::OK, platform::MsgIcon::Critical, std::u16string(u"Zettelwart-Editor")});
+        {text, platform::MsgButtons::OK, platform::MsgIcon::Critical, std::u16string(kEditorTitle)});
 }
 
 void showEditorError(const ServerError& failure) {

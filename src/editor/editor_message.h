@@ -5,8 +5,11 @@
 #include "server_library.h"
 
 #include <string>
+#include <string_view>
 
 namespace editor {
+
+inline constexpr std::u16string_view kEditorTitle = u"Zettelwart-Editor";
 
 void showEditorError(const std::u16string& text);
 // What the system said goes to the diagnostic output.

@@ -30,7 +30,6 @@ namespace editor {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::u16string_view kTitle = u"Zettelwart-Editor";
 
 fs::path comparable(const fs::path& path) {
     std::error_code ec;
@@ -130,17 +129,15 @@ void EditorWindow::buildMenus() {
     }
 }
 
-void EditorWindow::showError(const std::u16string& text) { showEditorError(text); }
-
 // --- projects ---
 
 std::shared_ptr<vbide::MemoryVBProject> EditorWindow::loadOrReport(const fs::path& path) {
     try {
         return vbide::loadProject(path);
     } catch (const vbide::LoadError& failure) {
-        showError(failure.message());
+        showEditorError(failure.message());
     } catch (...) {
-        showError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
+        showEditorError(text::pathText(path) + u": " + vb::errorOf(std::current_exception()).description());
     }
     return nullptr;
 }
@@ -202,7 +199,7 @@ void EditorWindow::activeProjectChanged(vbide::VBProject* project) {
     if (shutDown_) return;
     model_->activeProjectChanged();
     reloadAction_->setEnabled(project != nullptr && watcher_->sourceOf(dynamic_cast<vbide::MemoryVBProject*>(project)));
-    QString title = QString::fromStdU16String(std::u16string(kTitle));
+    QString title = QString::fromStdU16String(std::u16string(kEditorTitle));
     if (project != nullptr) title += QStringLiteral(" - [%1]").arg(QString::fromStdU16String(project->Name()));
     setWindowTitle(title);
     if (project == nullptr || model_->projectAt(explorer_->currentIndex()).get() == project) return;
@@ -222,7 +219,7 @@ void EditorWindow::explorerActivated(const QModelIndex& index) {
     try {
         component->memoryModule()->CodePane()->Show();
     } catch (const vb::Error& failure) {
-        showError(failure.description());
+        showEditorError(failure.description());
     }
 }
 

@@ -92,7 +92,6 @@ private:
     void closeOrphanedPanes();
     void savePlacement(const ToolWindowDock& dock);
     void shutDown();
-    void showError(const std::u16string& text);
     // The project read from `path`, or nothing after a message.
     std::shared_ptr<vbide::MemoryVBProject> loadOrReport(const std::filesystem::path& path);
 

@@ -57,6 +57,11 @@ void* serverEntryPoint(void* library, const std::u16string& libraryPath, const c
     return entry;
 }
 
+std::u16string entryPointFailed(const std::u16string& libraryPath, const char* name) {
+    return u"Die Bibliothek " + inQuotes(libraryPath) + u" ist im Einstiegspunkt " + text::fromUtf8(name) +
+           u" gescheitert";
+}
+
 std::u16string ClassServer::libraryOf(std::u16string_view progId) const {
     std::optional<std::u16string> library;
     try {
@@ -76,9 +81,7 @@ vbide::ClassFactory& ClassServer::factoryOf(const std::u16string& libraryPath) {
     auto getClassObject = reinterpret_cast<vbide::GetClassObjectFunction>(
         serverEntryPoint(library, libraryPath, vbide::kGetClassObjectEntry));
     vbide::ClassFactory* factory =
-        intoAddIn(u"Die Bibliothek " + inQuotes(libraryPath) + u" ist im Einstiegspunkt " +
-                      text::fromUtf8(vbide::kGetClassObjectEntry) + u" gescheitert",
-                  getClassObject);
+        intoAddIn(entryPointFailed(libraryPath, vbide::kGetClassObjectEntry), getClassObject);
     if (factory == nullptr) {
         throw ServerError(u"Die Bibliothek " + inQuotes(libraryPath) + u" liefert keine Klassenfabrik.");
     }

@@ -40,6 +40,8 @@ decltype(auto) intoAddIn(std::u16string_view failed, Call&& call);
 void* openServerLibrary(const std::u16string& libraryPath);
 // The entry point `name` of an open library; raises ServerError without it.
 void* serverEntryPoint(void* library, const std::u16string& libraryPath, const char* name);
+// What a failed call of that entry point reports, for intoAddIn.
+std::u16string entryPointFailed(const std::u16string& libraryPath, const char* name);
 
 // Creates objects by ProgID through the class registrations of the registry.
 class ClassServer {

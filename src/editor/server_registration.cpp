@@ -16,13 +16,9 @@ int runServerRegistration(Registration what, const std::filesystem::path& librar
     const bool registering = what == Registration::Register;
     try {
         void* handle = openServerLibrary(path);
-        auto entry = reinterpret_cast<vbide::RegistrationFunction>(serverEntryPoint(
-            handle, path, registering ? vbide::kRegisterServerEntry : vbide::kUnregisterServerEntry));
-        const int result = intoAddIn(u"Die Bibliothek " + inQuotes(path) + u" ist im Einstiegspunkt " +
-                                         text::fromUtf8(registering ? vbide::kRegisterServerEntry
-                                                                    : vbide::kUnregisterServerEntry) +
-                                         u" gescheitert",
-                                     [&] { return entry(path.c_str()); });
+        const char* entryName = registering ? vbide::kRegisterServerEntry : vbide::kUnregisterServerEntry;
+        auto entry = reinterpret_cast<vbide::RegistrationFunction>(serverEntryPoint(handle, path, entryName));
+        const int result = intoAddIn(entryPointFailed(path, entryName), [&] { return entry(path.c_str()); });
         if (result != 0) {
             throw ServerError((registering ? u"Die Registrierung von " : u"Das Entfernen der Registrierung von ") +
                               inQuotes(path) + u" ist fehlgeschlagen (Rückgabewert " + text::decimal(result) + u").");

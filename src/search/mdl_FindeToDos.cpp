@@ -108,10 +108,11 @@ private:
     LogicalLinePrefix prefix_;
 };
 
-// Joins the line without its leading spaces to the lines continuing into
-// it and looks for a comment start before the tested column.
-bool isInComment(vbide::CodeModule& module, std::int32_t lngZeile, std::int32_t lngSpalte, ContinuedLines& memo) {
-    std::u16string line = module.Lines(lngZeile, 1);
+// Joins `line` (the text of line `lngZeile`) without its leading spaces to
+// the lines continuing into it and looks for a comment start before the
+// tested column.
+bool isInComment(vbide::CodeModule& module, std::u16string_view line, std::int32_t lngZeile, std::int32_t lngSpalte,
+                 ContinuedLines& memo) {
     std::size_t leading = 0;
     while (leading < line.size() && line[leading] == u' ') ++leading;
     std::int32_t column = vb::checkedAdd(lngSpalte, -static_cast<std::int32_t>(leading));
@@ -127,11 +128,15 @@ bool isInComment(vbide::CodeModule& module, std::int32_t lngZeile, std::int32_t 
     return hasCommentTokenBefore(working, u"'", column) || hasCommentTokenBefore(working, u": Rem", column);
 }
 
-bool trappedIsInComment(const std::shared_ptr<vbide::CodeModule>& objCodeModule, std::int32_t lngZeile,
-                        std::int32_t lngSpalte, ContinuedLines& memo) {
+// `line`: the text of line `lngZeile`, read by the caller; nothing: read here.
+bool trappedIsInComment(const std::shared_ptr<vbide::CodeModule>& objCodeModule, const std::u16string* line,
+                        std::int32_t lngZeile, std::int32_t lngSpalte, ContinuedLines& memo) {
     bool result = false;
-    vb::trap({kModul, u"IstPosInKommentar"},
-             [&] { result = isInComment(vb::deref(objCodeModule), lngZeile, lngSpalte, memo); });
+    vb::trap({kModul, u"IstPosInKommentar"}, [&] {
+        vbide::CodeModule& module = vb::deref(objCodeModule);
+        result = line ? isInComment(module, *line, lngZeile, lngSpalte, memo)
+                      : isInComment(module, module.Lines(lngZeile, 1), lngZeile, lngSpalte, memo);
+    });
     return result;
 }
 
@@ -140,7 +145,7 @@ bool trappedIsInComment(const std::shared_ptr<vbide::CodeModule>& objCodeModule,
 bool IstPosInKommentar(const std::shared_ptr<vbide::CodeModule>& objCodeModule, std::int32_t lngZeile,
                        std::int32_t lngSpalte) {
     ContinuedLines memo;
-    return trappedIsInComment(objCodeModule, lngZeile, lngSpalte, memo);
+    return trappedIsInComment(objCodeModule, nullptr, lngZeile, lngSpalte, memo);
 }
 
 void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
@@ -163,7 +168,7 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
             if (!found) return;
             // The line is read once for both uses: nothing can change it in between.
             const std::u16string line = module->Lines(lngZeile, 1);
-            if (!IstPosInQuotes(line, lngSpalte) && trappedIsInComment(module, lngZeile, lngSpalte, continued)) {
+            if (!IstPosInQuotes(line, lngSpalte) && trappedIsInComment(module, &line, lngZeile, lngSpalte, continued)) {
                 const std::size_t cut = static_cast<std::size_t>(lngSpalte - 1) + Suchoptionen.ToDoSuchwort.size();
                 std::u16string strToDo(
                     text::trimSpaces(cut < line.size() ? std::u16string_view(line).substr(cut) : u""));

@@ -57,7 +57,7 @@ std::optional<ModuleFileKind> kindOfName(std::string_view name) {
 }
 
 struct Walk {
-    const std::function<bool(const fs::path&)>& excluded;
+    const PathFilter& excluded;
     FolderContents found;
 };
 
@@ -107,7 +107,7 @@ void walk(int fd, const fs::path& shown, const std::string& relative, Walk& stat
 
 }  // namespace
 
-FolderContents findModuleFiles(const fs::path& folder, const std::function<bool(const fs::path&)>& excluded) {
+FolderContents findModuleFiles(const fs::path& folder, const PathFilter& excluded) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw LoadError(text::pathText(folder), reasonForErrno(errno));
     Walk state{excluded, {}};

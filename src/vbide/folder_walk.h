@@ -12,6 +12,9 @@
 
 namespace vbide {
 
+// Paths inside a project folder (files and folders) to leave out.
+using PathFilter = std::function<bool(const std::filesystem::path& pathInFolder)>;
+
 struct FoundFile {
     std::string relative;  // below the folder, '/'-separated, the bytes the system gave
     std::filesystem::path path;
@@ -27,7 +30,6 @@ struct FolderContents {
     std::vector<FoundFile> files;
     bool anyExcluded = false;
 };
-FolderContents findModuleFiles(const std::filesystem::path& folder,
-                               const std::function<bool(const std::filesystem::path&)>& excluded);
+FolderContents findModuleFiles(const std::filesystem::path& folder, const PathFilter& excluded);
 
 }  // namespace vbide

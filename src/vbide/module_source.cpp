@@ -22,16 +22,10 @@ using namespace units;
 
 template <class Char>
 View<Char> trimBlanks(View<Char> text) {
-    std::size_t first = 0;
-    while (first < text.size() && isBlank(text[first])) ++first;
+    const std::size_t first = skipBlanks(text, 0);
     std::size_t last = text.size();
     while (last > first && isBlank(text[last - 1])) --last;
     return text.substr(first, last - first);
-}
-
-template <class Char>
-bool wordAt(View<Char> text, std::size_t at, std::string_view word) {
-    return asciiWordAt(text, at, word);
 }
 
 template <class Char>
@@ -45,13 +39,13 @@ bool equalsAscii(View<Char> text, std::string_view word) {
 
 template <class Char>
 bool startsWithAttribute(View<Char> line) {
-    return wordAt(line, 0, "Attribute") && line.size() > 9 && isBlank(line[9]);
+    return asciiWordAt(line, 0, "Attribute") && line.size() > 9 && isBlank(line[9]);
 }
 
 // Consumes ".VB_<Word>" at `at`.
 template <class Char>
 bool takeVbWord(View<Char> line, std::size_t& at) {
-    if (at >= line.size() || line[at] != Char('.') || !wordAt(line, at + 1, "VB_")) return false;
+    if (at >= line.size() || line[at] != Char('.') || !asciiWordAt(line, at + 1, "VB_")) return false;
     std::size_t end = at + 4;
     while (end < line.size() && isWordAt(line, end)) ++end;
     if (end == at + 4) return false;
@@ -65,7 +59,7 @@ std::optional<std::u16string> nameOnLine(View<Char> raw) {
     const View<Char> line = trimBlanks(raw);
     if (!startsWithAttribute(line)) return std::nullopt;
     std::size_t at = skipBlanks(line, 9);
-    if (!wordAt(line, at, "VB_Name")) return std::nullopt;
+    if (!asciiWordAt(line, at, "VB_Name")) return std::nullopt;
     at = skipBlanks(line, at + 7);
     if (at >= line.size() || line[at] != Char('=')) return std::nullopt;
     at = skipBlanks(line, at + 1);
@@ -80,13 +74,12 @@ bool isBaseLine(View<Char> raw) {
     const View<Char> line = trimBlanks(raw);
     if (!startsWithAttribute(line)) return false;
     const std::size_t at = skipBlanks(line, 9);
-    return wordAt(line, at, "VB_Base") && (at + 7 >= line.size() || !isWordAt(line, at + 7));
+    return asciiWordAt(line, at, "VB_Base") && (at + 7 >= line.size() || !isWordAt(line, at + 7));
 }
 
 template <class Char>
 bool isMemberAttribute(View<Char> raw) {
-    std::size_t at = 0;
-    while (at < raw.size() && isBlank(raw[at])) ++at;
+    std::size_t at = skipBlanks(raw, 0);
     // Most lines fail on their first character.
     if (at == raw.size()) return false;
     const char16_t first = unit(raw[at]);
@@ -115,7 +108,7 @@ bool isMemberAttribute(View<Char> raw) {
 template <class Char, class NextLine>
 std::optional<std::size_t> versionBlockLines(ModuleFileKind kind, NextLine next) {
     auto line = next();
-    if (kind == ModuleFileKind::Standard || !line || !wordAt(*line, 0, "VERSION ")) return 0;
+    if (kind == ModuleFileKind::Standard || !line || !asciiWordAt(*line, 0, "VERSION ")) return 0;
     std::size_t i = 1;
     if (kind == ModuleFileKind::Class) {
         if (line->find(View<Char>(std::basic_string<Char>{Char('C'), Char('L'), Char('A'), Char('S'), Char('S')})) ==
@@ -130,14 +123,14 @@ std::optional<std::size_t> versionBlockLines(ModuleFileKind kind, NextLine next)
         return std::nullopt;
     }
     line = next();
-    while (line && wordAt(trimBlanks(*line), 0, "Object = ")) ++i, line = next();
-    const auto opensBlock = [](View<Char> t) { return wordAt(t, 0, "Begin") && (t.size() == 5 || isBlank(t[5])); };
+    while (line && asciiWordAt(trimBlanks(*line), 0, "Object = ")) ++i, line = next();
+    const auto opensBlock = [](View<Char> t) { return asciiWordAt(t, 0, "Begin") && (t.size() == 5 || isBlank(t[5])); };
     if (!line || !opensBlock(trimBlanks(*line))) return i;
     int depth = 0;
     for (; line; ++i, line = next()) {
         const View<Char> t = trimBlanks(*line);
         if (opensBlock(t)) ++depth;
-        else if (t.size() == 3 && wordAt(t, 0, "End")) --depth;
+        else if (t.size() == 3 && asciiWordAt(t, 0, "End")) --depth;
         if (depth == 0) return i + 1;
     }
     return std::nullopt;

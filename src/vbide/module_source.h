@@ -5,7 +5,6 @@
 
 #include "line_buffer.h"
 #include "source_origin.h"
-#include "source_origin.h"
 #include "vbide.h"
 
 #include <cstdint>

@@ -119,6 +119,13 @@ std::optional<ProcedureHeader> parseHeader(View<Char> line) {
     return ProcedureHeader{std::move(name), kind};
 }
 
+// "End Sub", "End Function" or "End Property" at `at`.
+template <class Char>
+bool endStatementAt(View<Char> line, std::size_t at) {
+    return take(line, at, "End") &&
+           (keywordAt(line, at, "Sub") || keywordAt(line, at, "Function") || keywordAt(line, at, "Property"));
+}
+
 template <class Char>
 bool endsProc(View<Char> line) {
     std::size_t statement = 0;
@@ -131,12 +138,7 @@ bool endsProc(View<Char> line) {
         if (atEnd || comment || line[i] == Char(':')) {
             const std::size_t at = skipBlanks(line, statement);
             if (keywordAt(line, at, "Rem")) return false;
-            std::size_t word = at;
-            if (take(line, word, "End") &&
-                (keywordAt(line, word, "Sub") || keywordAt(line, word, "Function") ||
-                 keywordAt(line, word, "Property"))) {
-                return true;
-            }
+            if (endStatementAt(line, at)) return true;
             if (atEnd || comment) return false;
             statement = i + 1;
         }
@@ -150,9 +152,7 @@ template <class Char>
 bool closesProcedure(View<Char> line) {
     if (hasColon(line)) return endsProc(line);
     if (firstNonBlank(line) != u'e') return false;
-    std::size_t at = skipBlanks(line, 0);
-    return take(line, at, "End") &&
-           (keywordAt(line, at, "Sub") || keywordAt(line, at, "Function") || keywordAt(line, at, "Property"));
+    return endStatementAt(line, skipBlanks(line, 0));
 }
 
 template <class Char>

@@ -3,18 +3,15 @@
 // recursively), a single module file (.bas, .cls, .frm) or an Office
 // document. Many at once: project_stream.h.
 
+#include "folder_walk.h"
 #include "memory_model.h"
 #include "module_source.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vbide {
-
-// Paths inside a project folder (files and folders) to leave out.
-using PathFilter = std::function<bool(const std::filesystem::path& pathInFolder)>;
 
 // Raises LoadError naming the offending file. Each component remembers its
 // origin (MemoryVBComponent::origin).

@@ -1,16 +1,17 @@
 #pragma once
-// Loads many projects at once (every component remembers its origin) on one pool of threads and hands them out in
-// the order they were asked for. Folders are walked, files read, filtered
+// Loads many projects at once (every component remembers its origin) on
+// one pool of threads and hands them out in the order they were asked
+// for. Folders are walked, files read, filtered
 // and split on every core of the machine, a bounded stretch ahead of the
 // project that is being handed out, so memory stays flat however many
 // projects there are. Nothing but loading runs on those threads.
 
+#include "folder_walk.h"
 #include "memory_model.h"
 #include "text_find.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct StreamOptions {
     // hold one of these needles (a scan has no use for the others).
     std::vector<Needle> filters;
     // Paths inside project folders (files and folders) to leave out.
-    std::function<bool(const std::filesystem::path& pathInFolder)> excluded;
+    PathFilter excluded;
     // 0: as many as the process may run on.
     unsigned threads = 0;
     // Bytes of module text loaded ahead of the project being handed out.

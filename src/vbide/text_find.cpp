@@ -2,6 +2,7 @@
 
 #include "char_class.h"
 #include "narrow_text.h"
+#include "text_units.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,8 +42,6 @@ std::size_t findAnyByte(std::string_view text, std::size_t from, std::string_vie
     }
     return best;
 }
-
-char16_t foldUnit(char16_t c) { return foldCase(c); }
 
 }  // namespace
 
@@ -88,7 +87,7 @@ bool Needle::matchesAt(std::string_view text, std::size_t at) const {
 
 bool Needle::matchesAt(std::u16string_view text, std::size_t at) const {
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        const char16_t c = matchCase_ ? text[at + i] : foldUnit(text[at + i]);
+        const char16_t c = matchCase_ ? text[at + i] : units::foldedUnit(text[at + i]);
         if (c != units_[i]) return false;
     }
     return true;
@@ -112,7 +111,7 @@ std::size_t Needle::findIn(std::u16string_view text, std::size_t from) const {
     if (m == 0 || text.size() < m) return std::u16string_view::npos;
     const char16_t first = units_[0];
     for (std::size_t at = from; at + m <= text.size(); ++at) {
-        const char16_t c = matchCase_ ? text[at] : foldUnit(text[at]);
+        const char16_t c = matchCase_ ? text[at] : units::foldedUnit(text[at]);
         if (c == first && matchesAt(text, at)) return at;
     }
     return std::u16string_view::npos;
@@ -138,13 +137,6 @@ std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle
     const std::u16string& target = needle.target();
     const bool checkBefore = wholeWord && isWordCharAt(target, 0);
     const bool checkAfter = wholeWord && isWordCharAt(target, target.size() - 1);
-    const auto isWordAt = [&](std::size_t i) {
-        if constexpr (std::is_same_v<Text, std::string_view>) {
-            return narrow::isWordByte(static_cast<unsigned char>(text[i]));
-        } else {
-            return isWordCharAt(text, i);
-        }
-    };
     while (from < limit) {
         const std::size_t at = needle.findIn(text, from);
         if (at == Text::npos || at + needle.size() > limit) return std::nullopt;
@@ -156,8 +148,8 @@ std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle
         const std::size_t end = lines.lineEnd(line);
         const std::size_t after = at + needle.size();
         if (after > end) continue;
-        const bool leftOk = !checkBefore || at == start || !isWordAt(at - 1);
-        const bool rightOk = !checkAfter || after == end || !isWordAt(after);
+        const bool leftOk = !checkBefore || at == start || !units::isWordAt(text, at - 1);
+        const bool rightOk = !checkAfter || after == end || !units::isWordAt(text, after);
         if (leftOk && rightOk) {
             const auto column = static_cast<std::int32_t>(at - start) + 1;
             return FindMatch{line, column, column + static_cast<std::int32_t>(needle.size())};

@@ -57,12 +57,10 @@ void tell(std::u16string text) {
     platform::current().messageBox(request);
 }
 
-// Throws when it is clicked, if told to. That one shows no text: nothing asks
-// for its accessibility (and keeps a reference to it) before the click.
+// Throws when it is clicked, if told to.
 class FakeDocumentWidget final : public QLabel {
 public:
-    explicit FakeDocumentWidget(Fault fault)
-        : QLabel(fault == Fault::Event ? QString() : QStringLiteral("Fake-Dokument")), fault_(fault) {
+    explicit FakeDocumentWidget(Fault fault) : QLabel(QStringLiteral("Fake-Dokument")), fault_(fault) {
         setObjectName(QStringLiteral("fakeDocumentWidget"));
     }
 

@@ -170,14 +170,13 @@ public:
     // its history, so Back leads to where the reader was. A file that could
     // not be read is tried again.
     void open(const QString& file) {
-        if (!loaded_ || file != file_ || !chm_) load(file);
+        if (file != file_ || !chm_) load(file);
         showDefaultTopic();
         bringToFront();
     }
 
 private:
     void load(const QString& file) {
-        loaded_ = true;
         file_ = file;
         chm_ = ChmFile::open(file);
         browser_->setFile(chm_);
@@ -419,7 +418,6 @@ private:
     std::shared_ptr<ChmFile> chm_;
     QString defaultTopic_;
     std::unique_ptr<HelpSearch> search_;
-    bool loaded_ = false;
     bool placed_ = false;
     bool awaitingFrame_ = false;
     QPoint centre_;
