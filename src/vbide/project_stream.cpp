@@ -96,14 +96,14 @@ void resolve(Source& source, const StreamOptions& options) {
     }
     if (office::isOfficeDocument(path)) {
         source.isDocument = true;
-        source.files.push_back(FoundFile{{}, path, ModuleFileKind::Standard});
+        source.files.push_back(FoundFile{{}, ModuleFileKind::Standard, nullptr});
         return;
     }
     const auto kind = moduleKindOf(path);
     if (!kind) {
         throw LoadError(text::pathText(path), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
     }
-    source.files.push_back(FoundFile{{}, path, *kind});
+    source.files.push_back(FoundFile{{}, *kind, nullptr});
     source.name = text::pathText(path.stem());
     source.fileName = text::pathText(fs::absolute(path));
 }
@@ -125,15 +125,14 @@ std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots)
     if (source.isDocument) return std::move(slots[0].document);
     try {
         auto project = std::make_shared<MemoryVBProject>(source.name, source.fileName);
-        std::map<std::u16string, const fs::path*> seen;
+        std::map<std::u16string, std::size_t> seen;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             LoadedModule& module = *slots[i].module;
-            const fs::path& file = source.files[i].path;
-            const auto [where, fresh] = seen.emplace(foldText(module.name), &file);
+            const auto [where, fresh] = seen.emplace(foldText(module.name), i);
             if (!fresh) {
-                throw LoadError(text::pathText(file), u"Komponentenname " + text::inQuotes(module.name) +
-                                                        u" kommt doppelt vor (auch in " + text::pathText(*where->second) +
-                                                        u")");
+                const auto pathOf = [&](std::size_t file) { return text::pathText(source.files[file].pathFrom(source.path)); };
+                throw LoadError(pathOf(i), u"Komponentenname " + text::inQuotes(module.name) +
+                                               u" kommt doppelt vor (auch in " + pathOf(where->second) + u")");
             }
         }
         for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -223,16 +222,17 @@ struct ProjectStream::State {
             return;
         }
         Slot slot;
+        FoundFile& file = source.files[job.file];  // only this job touches its folder
         try {
-            const FoundFile& file = source.files[job.file];
             if (source.isDocument) {
-                slot.document = office::loadOfficeDocument(file.path);
+                slot.document = office::loadOfficeDocument(source.path);
             } else {
-                slot.module = loadModuleFileParts(file.path, file.kind, options.filters);
+                slot.module = loadModuleFileParts(source.path, file, options.filters);
             }
         } catch (...) {
-            slot.failure = asLoadError(source.files[job.file].path);
+            slot.failure = asLoadError(file.pathFrom(source.path));
         }
+        file.folder.reset();
         slot.done = true;
         const std::lock_guard lock(mutex);
         if (source.consumed) return;
@@ -259,8 +259,10 @@ struct ProjectStream::State {
         }
     }
 
-    // Marks the source handed out and wakes the loaders it held back.
+    // Marks the source handed out and wakes the loaders it held back. The
+    // folders of files no job will read are let go.
     void consume(Source& source) {
+        for (std::size_t i = source.started; i < source.files.size(); ++i) source.files[i].folder.reset();
         source.consumed = true;
         heldBytes -= source.bytes;
         ++consumer;

@@ -2,11 +2,13 @@
 // each with its own error, whatever finishes first.
 #include "load_error.h"
 #include "project_stream.h"
+#include "text_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -64,6 +66,31 @@ TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
         EXPECT_EQ(project->components().size(), expected) << name;
         EXPECT_EQ(project->components().front()->Name(), u"M0");
     }
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(Stream, FilesOfMoreFoldersThanAreKeptOpenAreReadAndTheFoldersClosed) {
+    // More folders than the loaders keep open for their files (at most 256).
+    constexpr int kFolders = 260;
+    for (int f = 0; f < kFolders; ++f) {
+        const std::string folder = "f" + std::to_string(1000 + f);
+        write("p/" + folder + "/m.bas", "Attribute VB_Name = \"M" + std::to_string(f) + "\"\r\n' ToDo: " + folder + "\r\n");
+    }
+    const std::size_t before = openDescriptors();
+    vbide::StreamOptions options;
+    options.threads = 4;
+    vbide::ProjectStream stream({root / "p"}, std::move(options));
+    const auto project = stream.next();
+    ASSERT_EQ(project->components().size(), static_cast<std::size_t>(kFolders));
+    for (int f = 0; f < kFolders; ++f) {
+        const auto& module = project->components()[static_cast<std::size_t>(f)];
+        EXPECT_EQ(module->Name(), u"M" + text::fromUtf8(std::to_string(f)));
+        EXPECT_EQ(module->CodeModule()->Lines(1, 1), u"' ToDo: f" + text::fromUtf8(std::to_string(1000 + f)));
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 }  // namespace
