@@ -4,9 +4,11 @@
 #include "baseline.h"
 #include "component_scan.h"
 #include "export_writer.h"
+#include "kept_reports.h"
 #include "load_error.h"
 #include "mdl_ErgebnisAnzeige.h"
 #include "mdl_Optionen.h"
+#include "ordered_parallel.h"
 #include "output_formats.h"
 #include "path_pattern.h"
 #include "project_loader.h"
@@ -40,19 +42,61 @@ void addHit(ScanResult& result, FoundHit& hit, std::uint32_t source, const vbide
                                            static_cast<std::uint32_t>(hit.marker), declarations});
 }
 
-// Scans every component of one project into the result.
-void scanProject(vbide::MemoryVBProject& project, ComponentScanDocument& document, ScanResult& result,
-                 HitFilter& filter, bool columns) {
+// What the search found in one component, and the error reports it kept.
+struct ComponentOutcome {
+    std::vector<FoundHit> hits;
+    std::vector<platform::MessageBoxRequest> reports;
+};
+
+// The search over one component, on whichever thread runs it: with that
+// thread's own results document and the run's search options.
+ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>& component,
+                                 const SuchoptionenTyp& options, const std::vector<std::u16string>& markers,
+                                 bool columns) {
+    thread_local const auto document = std::make_shared<ComponentScanDocument>();
+    mdl_VBAZettelwart::objAddInDoc = document;
+    Suchoptionen = options;
+    vb::KeptReports kept;
+    ComponentOutcome outcome;
+    outcome.hits = document->scan(component, markers, columns);
+    // The scan is done with the text: memory stays at what the project holds.
+    component->setCode(vbide::LineBuffer());
+    outcome.reports = kept.take();
+    return outcome;
+}
+
+// Below this many lines a project is searched on this thread alone: waking
+// the pool would cost more than it saves.
+constexpr std::int64_t kLinesWorthSpreading = 5000;
+
+std::int64_t linesOf(const std::vector<std::shared_ptr<vbide::MemoryVBComponent>>& components) {
+    std::int64_t lines = 0;
+    for (const auto& component : components) {
+        if (const auto module = component->memoryModule()) lines += module->buffer().count();
+    }
+    return lines;
+}
+
+// Scans every component of one project into the result: searched on every
+// core, taken in the project's order, so rows, counters and error reports
+// come out as from a search of one component after the other.
+void scanProject(vbide::MemoryVBProject& project, OrderedParallel& pool, ScanResult& result, HitFilter& filter,
+                 bool columns) {
     result.counters.strLetzteVBC.clear();
-    for (const auto& component : project.components()) {
-        std::vector<FoundHit> hits = document.scan(component, result.markers, columns);
-        // The scan is done with the text: memory stays at what the project holds.
-        component->setCode(vbide::LineBuffer());
-        if (hits.empty()) continue;
-        const vbide::SourceOrigin& origin = component->origin();
+    const auto& components = project.components();
+    const SuchoptionenTyp options = Suchoptionen;
+    std::vector<ComponentOutcome> outcomes(components.size());
+    const auto search = [&](std::size_t i) {
+        outcomes[i] = searchComponent(components[i], options, result.markers, columns);
+    };
+    const auto take = [&](std::size_t i) {
+        ComponentOutcome outcome = std::move(outcomes[i]);
+        vb::showKeptReports(outcome.reports);
+        if (outcome.hits.empty()) return;
+        const vbide::SourceOrigin& origin = components[i]->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());
         result.sources.push_back(SourceFile{text::pathText(origin.file), origin.document});
-        for (FoundHit& hit : hits) {
+        for (FoundHit& hit : outcome.hits) {
             const std::u16string& marker = result.markers[hit.marker];
             if (filter.written) filter.written->add(hit.module, marker, hit.todo);
             if (filter.known && filter.known->take(hit.module, marker, hit.todo)) {
@@ -61,7 +105,15 @@ void scanProject(vbide::MemoryVBProject& project, ComponentScanDocument& documen
             }
             addHit(result, hit, source, origin);
         }
+    };
+    if (linesOf(components) < kLinesWorthSpreading) {
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            search(i);
+            take(i);
+        }
+        return;
     }
+    pool.run(components.size(), search, take);
 }
 
 vbide::PathFilter exclusionOf(const std::vector<std::string>& patterns) {
@@ -115,8 +167,6 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     const std::u16string storedWord = Suchoptionen.ToDoSuchwort;
     result.list.setOrder(options.sortColumn, !options.descending);
 
-    auto document = std::make_shared<ComponentScanDocument>();
-    mdl_VBAZettelwart::objAddInDoc = document;
     const vbide::PathFilter excluded = exclusionOf(options.excludes);
     // The export layout has no columns; the search is not watched for them.
     const bool columns = options.format != OutputFormat::Text && !options.outputFile;
@@ -129,10 +179,11 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     for (const auto& marker : result.markers) streamOptions.filters.emplace_back(marker, Suchoptionen.CaseSensitiv);
     streamOptions.excluded = excluded;
     vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
+    OrderedParallel pool(vbide::usableCores() - 1);
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
             const auto project = projects.next();
-            scanProject(*project, *document, result, filter, columns);
+            scanProject(*project, pool, result, filter, columns);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;
