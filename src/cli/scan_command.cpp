@@ -31,20 +31,25 @@ struct HitFilter {
     std::int64_t leftOut = 0;
 };
 
-void addHit(ScanResult& result, FoundHit& hit, std::uint32_t source, const vbide::SourceOrigin& origin) {
-    const auto tag = static_cast<std::uint32_t>(result.locations.size());
+// A hit made ready for the list on the thread that found it: the caller
+// only filters, counts, tags and adds it.
+struct ReadyHit {
+    results::ResultRow row;  // the tag is set when it is added
+    HitLocation location;    // the source is set when it is added
+};
+
+ReadyHit readyHit(FoundHit& hit, const vbide::SourceOrigin& origin) {
     const bool declarations = hit.procedure.empty();
-    results::countAndAddRow(
-        result.counters, result.list,
-        results::ResultRow{{std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), text::decimal(hit.line)},
-                           tag});
-    result.locations.push_back(HitLocation{source, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                                           static_cast<std::uint32_t>(hit.marker), declarations});
+    std::u16string procedure = declarations ? std::u16string(results::kDeklaration) : std::move(hit.procedure);
+    return ReadyHit{
+        results::ResultRow{{std::move(hit.module), std::move(procedure), std::move(hit.todo), text::decimal(hit.line)}, 0},
+        HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
+                    static_cast<std::uint32_t>(hit.marker), declarations}};
 }
 
 // What the search found in one component, and the error reports it kept.
 struct ComponentOutcome {
-    std::vector<FoundHit> hits;
+    std::vector<ReadyHit> hits;
     std::vector<platform::MessageBoxRequest> reports;
 };
 
@@ -57,10 +62,12 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     mdl_VBAZettelwart::objAddInDoc = document;
     Suchoptionen = options;
     vb::KeptReports kept;
-    ComponentOutcome outcome;
-    outcome.hits = document->scan(component, markers, columns);
+    std::vector<FoundHit> found = document->scan(component, markers, columns);
     // The scan is done with the text: memory stays at what the project holds.
     component->setCode(vbide::LineBuffer());
+    ComponentOutcome outcome;
+    outcome.hits.reserve(found.size());
+    for (FoundHit& hit : found) outcome.hits.push_back(readyHit(hit, component->origin()));
     outcome.reports = kept.take();
     return outcome;
 }
@@ -96,14 +103,19 @@ void scanProject(vbide::MemoryVBProject& project, OrderedParallel& pool, ScanRes
         const vbide::SourceOrigin& origin = components[i]->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());
         result.sources.push_back(SourceFile{text::pathText(origin.file), origin.document});
-        for (FoundHit& hit : outcome.hits) {
-            const std::u16string& marker = result.markers[hit.marker];
-            if (filter.written) filter.written->add(hit.module, marker, hit.todo);
-            if (filter.known && filter.known->take(hit.module, marker, hit.todo)) {
+        for (ReadyHit& hit : outcome.hits) {
+            const std::u16string& marker = result.markers[hit.location.marker];
+            const std::u16string& module = hit.row.cells[results::SpalteModul];
+            const std::u16string& todo = hit.row.cells[results::SpalteToDo];
+            if (filter.written) filter.written->add(module, marker, todo);
+            if (filter.known && filter.known->take(module, marker, todo)) {
                 ++filter.leftOut;
                 continue;
             }
-            addHit(result, hit, source, origin);
+            hit.row.tag = static_cast<std::uint32_t>(result.locations.size());
+            hit.location.source = source;
+            results::countAndAddRow(result.counters, result.list, std::move(hit.row));
+            result.locations.push_back(hit.location);
         }
     };
     if (linesOf(components) < kLinesWorthSpreading) {
