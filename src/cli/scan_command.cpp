@@ -8,7 +8,6 @@
 #include "load_error.h"
 #include "mdl_ErgebnisAnzeige.h"
 #include "mdl_Optionen.h"
-#include "ordered_parallel.h"
 #include "output_formats.h"
 #include "path_pattern.h"
 #include "project_loader.h"
@@ -17,6 +16,7 @@
 #include "text_codec.h"
 #include "vb_error.h"
 
+#include <any>
 #include <optional>
 #include <ostream>
 
@@ -72,34 +72,20 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     return outcome;
 }
 
-// Below this many lines a project is searched on this thread alone: waking
-// the pool would cost more than it saves.
-constexpr std::int64_t kLinesWorthSpreading = 5000;
-
-std::int64_t linesOf(const std::vector<std::shared_ptr<vbide::MemoryVBComponent>>& components) {
-    std::int64_t lines = 0;
-    for (const auto& component : components) {
-        if (const auto module = component->memoryModule()) lines += module->buffer().count();
-    }
-    return lines;
-}
-
-// Scans every component of one project into the result: searched on every
-// core, taken in the project's order, so rows, counters and error reports
-// come out as from a search of one component after the other.
-void scanProject(vbide::MemoryVBProject& project, OrderedParallel& pool, ScanResult& result, HitFilter& filter,
-                 bool columns) {
+// Takes in the components of one project in order, with what their search
+// (on the loading threads) found; rows, counters, strLetzteVBC and the
+// order of error reports come out as from one component after the other.
+void scanProject(vbide::StreamedProject& streamed, ScanResult& result, HitFilter& filter) {
     result.counters.strLetzteVBC.clear();
-    const auto& components = project.components();
-    const SuchoptionenTyp options = Suchoptionen;
-    std::vector<ComponentOutcome> outcomes(components.size());
-    const auto search = [&](std::size_t i) {
-        outcomes[i] = searchComponent(components[i], options, result.markers, columns);
-    };
-    const auto take = [&](std::size_t i) {
-        ComponentOutcome outcome = std::move(outcomes[i]);
+    const auto& components = streamed.project->components();
+    std::size_t hits = 0;
+    for (const auto& work : streamed.work) hits += std::any_cast<const ComponentOutcome&>(work).hits.size();
+    result.list.reserve(result.list.size() + hits);
+    result.locations.reserve(result.locations.size() + hits);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto& outcome = std::any_cast<ComponentOutcome&>(streamed.work.at(i));
         vb::showKeptReports(outcome.reports);
-        if (outcome.hits.empty()) return;
+        if (outcome.hits.empty()) continue;
         const vbide::SourceOrigin& origin = components[i]->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());
         result.sources.push_back(SourceFile{text::pathText(origin.file), origin.document});
@@ -117,15 +103,8 @@ void scanProject(vbide::MemoryVBProject& project, OrderedParallel& pool, ScanRes
             results::countAndAddRow(result.counters, result.list, std::move(hit.row));
             result.locations.push_back(hit.location);
         }
-    };
-    if (linesOf(components) < kLinesWorthSpreading) {
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            search(i);
-            take(i);
-        }
-        return;
+        outcome = {};
     }
-    pool.run(components.size(), search, take);
 }
 
 vbide::PathFilter exclusionOf(const std::vector<std::string>& patterns) {
@@ -190,12 +169,16 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     vbide::StreamOptions streamOptions;
     for (const auto& marker : result.markers) streamOptions.filters.emplace_back(marker, Suchoptionen.CaseSensitiv);
     streamOptions.excluded = excluded;
+    // Each component is searched on the thread that loaded it, while its text is fresh.
+    streamOptions.onLoaded = [searchOptions = Suchoptionen, &markers = result.markers,
+                              columns](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(searchComponent(component, searchOptions, markers, columns));
+    };
     vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
-    OrderedParallel pool(vbide::usableCores() - 1);
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            const auto project = projects.next();
-            scanProject(*project, pool, result, filter, columns);
+            vbide::StreamedProject project = projects.nextWithWork();
+            scanProject(project, result, filter);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;
