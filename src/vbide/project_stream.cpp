@@ -46,7 +46,10 @@ constexpr std::size_t kResolveAhead = 64;
 
 struct Slot {
     std::optional<LoadedModule> module;
+    // The module made a component of no project for onLoaded, which has run on it.
+    std::shared_ptr<MemoryVBComponent> component;
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
+    std::vector<std::any> work;  // what onLoaded gave, for each component
     std::exception_ptr failure;
     bool done = false;
 };
@@ -121,8 +124,25 @@ std::exception_ptr asLoadError(const fs::path& path) {
     }
 }
 
-std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots) {
-    if (source.isDocument) return std::move(slots[0].document);
+// Runs onLoaded on what the slot loaded.
+void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
+    if (!options.onLoaded) return;
+    if (slot.document) {
+        for (const auto& component : slot.document->components()) slot.work.push_back(options.onLoaded(component));
+        return;
+    }
+    LoadedModule& module = *slot.module;
+    if (!module.code) return;
+    slot.component = std::make_shared<MemoryVBComponent>(module.name, module.type);
+    slot.component->setCode(std::move(*module.code));
+    module.code.reset();
+    module.origin.pathInFolder = fs::path(file.relative);
+    slot.component->setOrigin(std::move(module.origin));
+    slot.work.push_back(options.onLoaded(slot.component));
+}
+
+StreamedProject build(Source& source, std::vector<Slot>& slots) {
+    if (source.isDocument) return StreamedProject{std::move(slots[0].document), std::move(slots[0].work)};
     try {
         auto project = std::make_shared<MemoryVBProject>(source.name, source.fileName);
         std::map<std::u16string, std::size_t> seen;
@@ -135,14 +155,21 @@ std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots)
                                                u" kommt doppelt vor (auch in " + pathOf(where->second) + u")");
             }
         }
+        StreamedProject streamed{project, {}};
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            LoadedModule& module = *slots[i].module;
+            Slot& slot = slots[i];
+            if (slot.component) {
+                project->adoptComponent(std::move(slot.component));
+                for (auto& work : slot.work) streamed.work.push_back(std::move(work));
+                continue;
+            }
+            LoadedModule& module = *slot.module;
             if (!module.code) continue;
             const auto component = project->addComponent(std::move(module.name), module.type, std::move(*module.code));
             module.origin.pathInFolder = fs::path(source.files[i].relative);
             component->setOrigin(std::move(module.origin));
         }
-        return project;
+        return streamed;
     } catch (const std::bad_alloc&) {
         throw LoadError(text::pathText(source.path), u"nicht genügend Speicher zum Laden des Projekts");
     }
@@ -233,10 +260,18 @@ struct ProjectStream::State {
             slot.failure = asLoadError(file.pathFrom(source.path));
         }
         file.folder.reset();
+        // Counted as loaded, whatever onLoaded lets go of.
+        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
+        if (!slot.failure) {
+            try {
+                workOn(slot, file, options);
+            } catch (...) {
+                slot.failure = asLoadError(file.pathFrom(source.path));
+            }
+        }
         slot.done = true;
         const std::lock_guard lock(mutex);
         if (source.consumed) return;
-        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
         source.bytes += bytes;
         heldBytes += bytes;
         source.slots[job.file] = std::move(slot);
@@ -287,7 +322,9 @@ ProjectStream::~ProjectStream() {
     state_->workers.clear();
 }
 
-std::shared_ptr<MemoryVBProject> ProjectStream::next() {
+std::shared_ptr<MemoryVBProject> ProjectStream::next() { return nextWithWork().project; }
+
+StreamedProject ProjectStream::nextWithWork() {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -94,3 +95,58 @@ TEST_F(Stream, FilesOfMoreFoldersThanAreKeptOpenAreReadAndTheFoldersClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the stream's per-component work saw of one component.
+struct Seen {
+    std::u16string name;
+    bool inAProject = false;
+    std::int32_t lines = 0;
+};
+
+}  // namespace
+
+TEST_F(Stream, WorkOnEachLoadedComponentIsHandedOutWithItsProjectInComponentOrder) {
+    // 30 modules, of which every third can hold the word; one project fails late.
+    for (int m = 0; m < 30; ++m) {
+        write("gut/m" + std::to_string(m) + ".bas", "Attribute VB_Name = \"K" + std::to_string(29 - m) + "\"\r\n" +
+                                                       (m % 3 == 0 ? "' ToDo: x\r\n" : "' nichts\r\n") + "x = 1\r\n");
+    }
+    write("schlecht/a.bas", "Attribute VB_Name = \"A\"\r\n' ToDo: x\r\n");
+    write("schlecht/z.bas", std::string("kaputt\0", 7));
+    const fs::path document = fs::path(ZW_FIXTURES_DIR) / "office" / "npoi-spreadsheet-SimpleMacro.xlsm";
+    vbide::StreamOptions options;
+    options.filters.emplace_back(u"ToDo:", true);
+    options.threads = 4;
+    options.onLoaded = [&](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(
+            Seen{component->Name(), component->project() != nullptr, component->CodeModule()->CountOfLines()});
+    };
+    vbide::ProjectStream stream({root / "gut", root / "schlecht", document}, std::move(options));
+
+    vbide::StreamedProject good = stream.nextWithWork();
+    ASSERT_EQ(good.project->components().size(), 10u);
+    ASSERT_EQ(good.work.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& seen = std::any_cast<const Seen&>(good.work[i]);
+        const auto& component = good.project->components()[i];
+        EXPECT_EQ(seen.name, component->Name());
+        EXPECT_FALSE(seen.inAProject);
+        EXPECT_EQ(seen.lines, 2);
+        // Handed out, the component belongs to its project and keeps what it loaded.
+        EXPECT_EQ(component->project(), good.project);
+        EXPECT_EQ(component->CodeModule()->Lines(1, 1), u"' ToDo: x");
+        const std::string file = component->origin().pathInFolder.string();
+        const int m = std::stoi(file.substr(1));
+        EXPECT_EQ(m % 3, 0) << file;
+        EXPECT_EQ(text::toUtf8(component->Name()), "K" + std::to_string(29 - m));
+    }
+    EXPECT_THROW(stream.nextWithWork(), vbide::LoadError);  // its work is dropped with it
+    vbide::StreamedProject workbook = stream.nextWithWork();
+    ASSERT_FALSE(workbook.project->components().empty());
+    ASSERT_EQ(workbook.work.size(), workbook.project->components().size());
+    for (std::size_t i = 0; i < workbook.work.size(); ++i) {
+        EXPECT_EQ(std::any_cast<const Seen&>(workbook.work[i]).name, workbook.project->components()[i]->Name());
+    }
+}
