@@ -23,7 +23,7 @@ struct FoundHit {
     std::size_t marker = 0;  // index of the word that matched
 };
 
-// Set as objAddInDoc for the run; FindToDos reports into it.
+// Set as objAddInDoc of the thread that searches; FindToDos reports into it.
 class ComponentScanDocument final : public vb::Dispatch, public results::ResultsDocumentMembers {
 public:
     void invoke(std::u16string_view member, std::span<vb::ArgRef> args) override;

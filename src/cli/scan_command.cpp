@@ -4,6 +4,7 @@
 #include "baseline.h"
 #include "component_scan.h"
 #include "export_writer.h"
+#include "kept_reports.h"
 #include "load_error.h"
 #include "mdl_ErgebnisAnzeige.h"
 #include "mdl_Optionen.h"
@@ -15,6 +16,7 @@
 #include "text_codec.h"
 #include "vb_error.h"
 
+#include <any>
 #include <optional>
 #include <ostream>
 
@@ -29,38 +31,79 @@ struct HitFilter {
     std::int64_t leftOut = 0;
 };
 
-void addHit(ScanResult& result, FoundHit& hit, std::uint32_t source, const vbide::SourceOrigin& origin) {
-    const auto tag = static_cast<std::uint32_t>(result.locations.size());
+// A hit made ready for the list on the thread that found it: the caller
+// only filters, counts, tags and adds it.
+struct ReadyHit {
+    results::ResultRow row;  // the tag is set when it is added
+    HitLocation location;    // the source is set when it is added
+};
+
+ReadyHit readyHit(FoundHit& hit, const vbide::SourceOrigin& origin) {
     const bool declarations = hit.procedure.empty();
-    results::countAndAddRow(
-        result.counters, result.list,
-        results::ResultRow{{std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), text::decimal(hit.line)},
-                           tag});
-    result.locations.push_back(HitLocation{source, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                                           static_cast<std::uint32_t>(hit.marker), declarations});
+    std::u16string procedure = declarations ? std::u16string(results::kDeklaration) : std::move(hit.procedure);
+    return ReadyHit{
+        results::ResultRow{{std::move(hit.module), std::move(procedure), std::move(hit.todo), text::decimal(hit.line)}, 0},
+        HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
+                    static_cast<std::uint32_t>(hit.marker), declarations}};
 }
 
-// Scans every component of one project into the result.
-void scanProject(vbide::MemoryVBProject& project, ComponentScanDocument& document, ScanResult& result,
-                 HitFilter& filter, bool columns) {
+// What the search found in one component, and the error reports it kept.
+struct ComponentOutcome {
+    std::vector<ReadyHit> hits;
+    std::vector<platform::MessageBoxRequest> reports;
+};
+
+// The search over one component, on whichever thread runs it: with that
+// thread's own results document and the run's search options.
+ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>& component,
+                                 const SuchoptionenTyp& options, const std::vector<std::u16string>& markers,
+                                 bool columns) {
+    thread_local const auto document = std::make_shared<ComponentScanDocument>();
+    mdl_VBAZettelwart::objAddInDoc = document;
+    Suchoptionen = options;
+    vb::KeptReports kept;
+    std::vector<FoundHit> found = document->scan(component, markers, columns);
+    // The scan is done with the text: memory stays at what the project holds.
+    component->setCode(vbide::LineBuffer());
+    ComponentOutcome outcome;
+    outcome.hits.reserve(found.size());
+    for (FoundHit& hit : found) outcome.hits.push_back(readyHit(hit, component->origin()));
+    outcome.reports = kept.take();
+    return outcome;
+}
+
+// Takes in the components of one project in order, with what their search
+// (on the loading threads) found; rows, counters, strLetzteVBC and the
+// order of error reports come out as from one component after the other.
+void scanProject(vbide::StreamedProject& streamed, ScanResult& result, HitFilter& filter) {
     result.counters.strLetzteVBC.clear();
-    for (const auto& component : project.components()) {
-        std::vector<FoundHit> hits = document.scan(component, result.markers, columns);
-        // The scan is done with the text: memory stays at what the project holds.
-        component->setCode(vbide::LineBuffer());
-        if (hits.empty()) continue;
-        const vbide::SourceOrigin& origin = component->origin();
+    const auto& components = streamed.project->components();
+    std::size_t hits = 0;
+    for (const auto& work : streamed.work) hits += std::any_cast<const ComponentOutcome&>(work).hits.size();
+    result.list.reserve(result.list.size() + hits);
+    result.locations.reserve(result.locations.size() + hits);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto& outcome = std::any_cast<ComponentOutcome&>(streamed.work.at(i));
+        vb::showKeptReports(outcome.reports);
+        if (outcome.hits.empty()) continue;
+        const vbide::SourceOrigin& origin = components[i]->origin();
         const auto source = static_cast<std::uint32_t>(result.sources.size());
         result.sources.push_back(SourceFile{text::pathText(origin.file), origin.document});
-        for (FoundHit& hit : hits) {
-            const std::u16string& marker = result.markers[hit.marker];
-            if (filter.written) filter.written->add(hit.module, marker, hit.todo);
-            if (filter.known && filter.known->take(hit.module, marker, hit.todo)) {
+        for (ReadyHit& hit : outcome.hits) {
+            const std::u16string& marker = result.markers[hit.location.marker];
+            const std::u16string& module = hit.row.cells[results::SpalteModul];
+            const std::u16string& todo = hit.row.cells[results::SpalteToDo];
+            if (filter.written) filter.written->add(module, marker, todo);
+            if (filter.known && filter.known->take(module, marker, todo)) {
                 ++filter.leftOut;
                 continue;
             }
-            addHit(result, hit, source, origin);
+            hit.row.tag = static_cast<std::uint32_t>(result.locations.size());
+            hit.location.source = source;
+            results::countAndAddRow(result.counters, result.list, std::move(hit.row));
+            result.locations.push_back(hit.location);
         }
+        outcome = {};
     }
 }
 
@@ -115,8 +158,6 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     const std::u16string storedWord = Suchoptionen.ToDoSuchwort;
     result.list.setOrder(options.sortColumn, !options.descending);
 
-    auto document = std::make_shared<ComponentScanDocument>();
-    mdl_VBAZettelwart::objAddInDoc = document;
     const vbide::PathFilter excluded = exclusionOf(options.excludes);
     // The export layout has no columns; the search is not watched for them.
     const bool columns = options.format != OutputFormat::Text && !options.outputFile;
@@ -128,11 +169,16 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     vbide::StreamOptions streamOptions;
     for (const auto& marker : result.markers) streamOptions.filters.emplace_back(marker, Suchoptionen.CaseSensitiv);
     streamOptions.excluded = excluded;
+    // Each component is searched on the thread that loaded it, while its text is fresh.
+    streamOptions.onLoaded = [searchOptions = Suchoptionen, &markers = result.markers,
+                              columns](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(searchComponent(component, searchOptions, markers, columns));
+    };
     vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            const auto project = projects.next();
-            scanProject(*project, *document, result, filter, columns);
+            vbide::StreamedProject project = projects.nextWithWork();
+            scanProject(project, result, filter);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;

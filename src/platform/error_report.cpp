@@ -1,5 +1,6 @@
 #include "error_report.h"
 
+#include "kept_reports.h"
 #include "platform.h"
 #include "text_codec.h"
 
@@ -34,6 +35,10 @@ void showErrorReport(const Where& where, const Error& error, const ReportExtras&
     request.buttons = platform::MsgButtons::OK;
     request.icon = platform::MsgIcon::Critical;
     request.title = extras.title;
+    if (KeptReports* keeper = KeptReports::ofThisThread()) {
+        keeper->keep(std::move(request));
+        return;
+    }
     platform::current().messageBox(request);
 }
 

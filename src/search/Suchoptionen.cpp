@@ -1,3 +1,3 @@
 #include "Suchoptionen.h"
 
-SuchoptionenTyp Suchoptionen;
+thread_local SuchoptionenTyp Suchoptionen;

@@ -1,5 +1,6 @@
 #pragma once
-// The search options in memory; written only by OptionenLesen.
+// The search options in memory; written only by OptionenLesen. Each
+// thread has its own: a scan spread over threads gives each the same.
 
 #include <string>
 
@@ -8,4 +9,4 @@ struct SuchoptionenTyp {
     bool CaseSensitiv = false;    // false before the first read
 };
 
-extern SuchoptionenTyp Suchoptionen;
+extern thread_local SuchoptionenTyp Suchoptionen;

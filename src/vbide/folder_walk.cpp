@@ -6,10 +6,13 @@
 #include "text_codec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,24 +22,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Directory {
-public:
-    Directory(int fd, const fs::path& shown) : dir_(::fdopendir(fd)) {
-        if (!dir_) {
-            const int code = errno;
-            ::close(fd);
-            throw LoadError(text::pathText(shown), reasonForErrno(code));
-        }
-    }
-    ~Directory() { ::closedir(dir_); }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    DIR* get() const { return dir_; }
-    int fd() const { return ::dirfd(dir_); }
+std::atomic<std::size_t> openFolders{0};
 
-private:
-    DIR* dir_;
-};
+// Folders held open for their files at most, so that a project of many
+// folders (or many projects walked ahead) cannot use up the descriptors.
+std::size_t folderBudget() {
+    static const std::size_t budget = [] {
+        constexpr std::size_t most = 256;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
+        return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 4, 8, most);
+    }();
+    return budget;
+}
 
 // moduleKindOf for a name, without building a path for the many names
 // whose extension is plain ASCII.
@@ -56,62 +54,97 @@ std::optional<ModuleFileKind> kindOfName(std::string_view name) {
     return std::nullopt;
 }
 
+constexpr std::size_t kEntryBufferBytes = 32 * 1024;
+
 struct Walk {
     const PathFilter& excluded;
     FolderContents found;
+    // One buffer for the entries of every folder: a folder is read through
+    // before its subfolders are walked.
+    std::unique_ptr<std::uint64_t[]> entries{new std::uint64_t[kEntryBufferBytes / sizeof(std::uint64_t)]};
 };
 
-void walk(int fd, const fs::path& shown, const std::string& relative, Walk& state) {
-    const Directory directory(fd, shown);
+// The descriptor held by an OpenFolder (closed if that cannot be made).
+std::shared_ptr<OpenFolder> held(int fd) {
+    try {
+        return std::make_shared<OpenFolder>(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, const std::string& relative, Walk& state) {
+    const bool shared = openFolders.load(std::memory_order_relaxed) <= folderBudget();
+    std::vector<std::string> subfolders;  // their paths below the project folder
+    char* const buffer = reinterpret_cast<char*>(state.entries.get());
     while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory.get());
-        if (!entry) {
-            if (errno != 0) throw LoadError(text::pathText(shown), reasonForErrno(errno));
-            return;
-        }
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat status {};
-            // Links count as what they lead to, except folders.
-            if (::fstatat(directory.fd(), name, &status, type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISDIR(status.st_mode)) {
-                if (type == DT_LNK) continue;
-                type = DT_DIR;
-            } else {
-                type = S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
+        const ssize_t read = ::getdents64(folder->fd(), buffer, kEntryBufferBytes);
+        if (read < 0) throw LoadError(text::pathText(shown), reasonForErrno(errno));
+        if (read == 0) break;
+        for (ssize_t at = 0; at < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN || type == DT_LNK) {
+                struct stat status {};
+                // Links count as what they lead to, except folders.
+                if (::fstatat(folder->fd(), name, &status, type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW) != 0) continue;
+                if (S_ISDIR(status.st_mode)) {
+                    if (type == DT_LNK) continue;
+                    type = DT_DIR;
+                } else {
+                    type = S_ISREG(status.st_mode) ? DT_REG : DT_FIFO;
+                }
+            }
+            const auto kind = type == DT_DIR ? std::nullopt : kindOfName(name);
+            if (type != DT_DIR && !kind && !state.excluded) continue;
+            std::string below = relative.empty() ? std::string(name) : relative + '/' + name;
+            if (state.excluded && state.excluded(fs::path(below))) {
+                state.found.anyExcluded = true;
+                continue;
+            }
+            if (type == DT_DIR) {
+                subfolders.push_back(std::move(below));
+            } else if (kind) {
+                // Anything else with a module's extension is read, and
+                // refused there if it is no regular file.
+                state.found.files.push_back(FoundFile{std::move(below), *kind, shared ? folder : nullptr});
             }
         }
-        const auto kind = type == DT_DIR ? std::nullopt : kindOfName(name);
-        if (type != DT_DIR && !kind && !state.excluded) continue;
-        const std::string below = relative.empty() ? std::string(name) : relative + '/' + name;
-        if (state.excluded && state.excluded(fs::path(below))) {
-            state.found.anyExcluded = true;
-            continue;
-        }
-        if (type != DT_DIR && !kind) continue;
+    }
+    for (const std::string& below : subfolders) {
+        const char* name = below.c_str() + (relative.empty() ? 0 : relative.size() + 1);
         const fs::path path = shown / name;
-        if (type == DT_DIR) {
-            const int child = ::openat(directory.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child < 0) throw LoadError(text::pathText(path), reasonForErrno(errno));
-            walk(child, path, below, state);
-            continue;
-        }
-        // Anything else with a module's extension is read, and refused
-        // there if it is no regular file.
-        state.found.files.push_back(FoundFile{below, path, *kind});
+        const int child = ::openat(folder->fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) throw LoadError(text::pathText(path), reasonForErrno(errno));
+        walk(held(child), path, below, state);
     }
 }
 
 }  // namespace
 
+OpenFolder::OpenFolder(int fd) : fd_(fd) { openFolders.fetch_add(1, std::memory_order_relaxed); }
+
+OpenFolder::~OpenFolder() {
+    ::close(fd_);
+    openFolders.fetch_sub(1, std::memory_order_relaxed);
+}
+
+fs::path FoundFile::pathFrom(const fs::path& root) const { return relative.empty() ? root : root / relative; }
+
+const char* FoundFile::name() const {
+    const std::size_t slash = relative.rfind('/');
+    return relative.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
 FolderContents findModuleFiles(const fs::path& folder, const PathFilter& excluded) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw LoadError(text::pathText(folder), reasonForErrno(errno));
     Walk state{excluded, {}};
-    walk(fd, folder, {}, state);
+    walk(held(fd), folder, {}, state);
     auto& files = state.found.files;
     std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
     return std::move(state.found);

@@ -187,6 +187,11 @@ std::shared_ptr<MemoryVBComponent> MemoryVBProject::addComponent(std::u16string 
     return component;
 }
 
+void MemoryVBProject::adoptComponent(std::shared_ptr<MemoryVBComponent> component) {
+    component->project_ = weak_from_this();
+    components_->items_.push_back(std::move(component));
+}
+
 void MemoryVBProject::takeComponentsOf(MemoryVBProject& fresh) {
     const std::vector<std::shared_ptr<MemoryVBComponent>> before = components_->items_;
     std::vector<std::shared_ptr<MemoryVBComponent>> remaining = before;

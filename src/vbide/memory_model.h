@@ -133,6 +133,8 @@ public:
 
     std::shared_ptr<MemoryVBComponent> addComponent(std::u16string name, vbext_ComponentType type,
                                                     std::optional<LineBuffer> code);
+    // Takes in a component made outside any project.
+    void adoptComponent(std::shared_ptr<MemoryVBComponent> component);
     const std::vector<std::shared_ptr<MemoryVBComponent>>& components() const { return components_->items(); }
     std::shared_ptr<MemoryVBE> vbe() const { return vbe_.lock(); }
     // Becomes the project `fresh`, loaded afresh from the same source, and

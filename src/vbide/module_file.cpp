@@ -48,26 +48,43 @@ struct ReadBytes {
     std::optional<std::string> grown;
 };
 
-ReadBytes readFile(const fs::path& file, ReadArena& arena) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
+// The file as messages name it, its path made only when one is needed.
+struct ShownFile {
+    const fs::path& root;
+    const FoundFile& found;
+    fs::path path() const { return found.pathFrom(root); }
+    LoadError error(std::u16string reason) const { return LoadError(text::pathText(path()), std::move(reason)); }
+};
+
+int openFile(const ShownFile& file) {
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (file.found.folder) return ::openat(file.found.folder->fd(), file.found.name(), flags);
+    return ::open(file.path().c_str(), flags);
+}
+
+ReadBytes readFile(const ShownFile& file, ReadArena& arena) {
+    const FileDescriptor fd(openFile(file));
+    if (fd.get() < 0) throw file.error(reasonForErrno(errno));
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
-    if (!S_ISREG(status.st_mode)) throw LoadError(text::pathText(file), notAFile(status.st_mode));
-    const auto readInto = [&](char* at, std::size_t room) {
+    if (::fstat(fd.get(), &status) != 0) throw file.error(reasonForErrno(errno));
+    if (!S_ISREG(status.st_mode)) throw file.error(notAFile(status.st_mode));
+    const std::size_t expected = static_cast<std::size_t>(status.st_size);
+    // A read that stops short at the size fstat gave has met the end of
+    // the file: no second read to hear it again.
+    const auto readInto = [&](char* at, std::size_t room, std::size_t endAt = SIZE_MAX) {
         std::size_t got = 0;
         while (got < room) {
             const ssize_t n = ::read(fd.get(), at + got, room - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw LoadError(text::pathText(file), reasonForErrno(errno));
+            if (n < 0) throw file.error(reasonForErrno(errno));
             if (n == 0) break;
             got += static_cast<std::size_t>(n);
+            if (got == endAt) break;
         }
         return got;
     };
-    const std::size_t expected = static_cast<std::size_t>(status.st_size);
     char* room = arena.room(expected + 1);  // one more byte tells a grown file
-    const std::size_t got = readInto(room, expected + 1);
+    const std::size_t got = readInto(room, expected + 1, expected);
     if (got <= expected) return ReadBytes{std::string_view(room, got), std::nullopt};
     std::string grown(room, got);
     while (true) {
@@ -111,22 +128,24 @@ std::u16string nameFromFileName(const fs::path& stem) {
     return name;
 }
 
-LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, const std::vector<Needle>& filters) {
+LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, const std::vector<Needle>& filters) {
+    const ShownFile file{root, found};
+    const ModuleFileKind kind = found.kind;
     try {
         ReadArena& arena = threadArena();
         ReadBytes read = readFile(file, arena);
         const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
         if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-            throw LoadError(text::pathText(file), u"ist keine Textdatei (enthält NUL-Bytes)");
+            throw file.error(u"ist keine Textdatei (enthält NUL-Bytes)");
         }
         SourceText source = sourceTextOf(bytes);
         checkLineLengths(source);
         const auto head = moduleHeadOf(source, kind);
-        if (!head) throw LoadError(text::pathText(file), u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+        if (!head) throw file.error(u"Kopfbereich nicht abgeschlossen (es fehlt END)");
 
         LoadedModule module;
         module.name = head->name.value_or(u"");
-        if (module.name.empty()) module.name = nameFromFileName(file.stem());
+        if (module.name.empty()) module.name = nameFromFileName(file.path().stem());
         module.type = vbext_ComponentType::vbext_ct_StdModule;
         if (!filters.empty()) {
             const bool candidate = std::any_of(filters.begin(), filters.end(), [&](const Needle& needle) {
@@ -151,14 +170,14 @@ LoadedModule loadModuleFileParts(const fs::path& file, ModuleFileKind kind, cons
         } else {
             module.code = LineBuffer(arena.keep(bytes.size()), std::move(code.bounds));
         }
-        module.origin = SourceOrigin{file, {}, false, std::move(code.hidden)};
+        module.origin = SourceOrigin{file.path(), {}, false, std::move(code.hidden)};
         return module;
     } catch (const LineTooLong& e) {
-        throw LoadError(text::pathText(file), lineTooLong(e.line));
+        throw file.error(lineTooLong(e.line));
     } catch (const std::bad_alloc&) {
-        throw LoadError(text::pathText(file), u"nicht genügend Speicher zum Lesen der Datei");
+        throw file.error(u"nicht genügend Speicher zum Lesen der Datei");
     } catch (const std::length_error&) {
-        throw LoadError(text::pathText(file), u"nicht genügend Speicher zum Lesen der Datei");
+        throw file.error(u"nicht genügend Speicher zum Lesen der Datei");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One exported module file, read and turned into a component's parts.
 
+#include "folder_walk.h"
 #include "line_buffer.h"
 #include "module_source.h"
 #include "source_origin.h"
@@ -25,10 +26,11 @@ struct LoadedModule {
 // The reason for a failed system call, as the messages give it.
 std::u16string reasonForErrno(int code);
 
-// Reads the file (never blocking on a FIFO or device: anything but a
-// regular file is refused). With filters, a module whose text can hold none
-// of the needles comes back without code. Raises LoadError naming the file.
-LoadedModule loadModuleFileParts(const std::filesystem::path& file, ModuleFileKind kind,
+// Reads the file found below `root` (never blocking on a FIFO or device:
+// anything but a regular file is refused). With filters, a module whose
+// text can hold none of the needles comes back without code. Raises
+// LoadError naming the file.
+LoadedModule loadModuleFileParts(const std::filesystem::path& root, const FoundFile& file,
                                  const std::vector<Needle>& filters);
 
 // A component name from a file name: its UTF-8, or, for bytes that are no

@@ -46,7 +46,10 @@ constexpr std::size_t kResolveAhead = 64;
 
 struct Slot {
     std::optional<LoadedModule> module;
+    // The module made a component of no project for onLoaded, which has run on it.
+    std::shared_ptr<MemoryVBComponent> component;
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
+    std::vector<std::any> work;  // what onLoaded gave, for each component
     std::exception_ptr failure;
     bool done = false;
 };
@@ -96,14 +99,14 @@ void resolve(Source& source, const StreamOptions& options) {
     }
     if (office::isOfficeDocument(path)) {
         source.isDocument = true;
-        source.files.push_back(FoundFile{{}, path, ModuleFileKind::Standard});
+        source.files.push_back(FoundFile{{}, ModuleFileKind::Standard, nullptr});
         return;
     }
     const auto kind = moduleKindOf(path);
     if (!kind) {
         throw LoadError(text::pathText(path), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
     }
-    source.files.push_back(FoundFile{{}, path, *kind});
+    source.files.push_back(FoundFile{{}, *kind, nullptr});
     source.name = text::pathText(path.stem());
     source.fileName = text::pathText(fs::absolute(path));
 }
@@ -121,29 +124,52 @@ std::exception_ptr asLoadError(const fs::path& path) {
     }
 }
 
-std::shared_ptr<MemoryVBProject> build(Source& source, std::vector<Slot>& slots) {
-    if (source.isDocument) return std::move(slots[0].document);
+// Runs onLoaded on what the slot loaded.
+void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
+    if (!options.onLoaded) return;
+    if (slot.document) {
+        for (const auto& component : slot.document->components()) slot.work.push_back(options.onLoaded(component));
+        return;
+    }
+    LoadedModule& module = *slot.module;
+    if (!module.code) return;
+    slot.component = std::make_shared<MemoryVBComponent>(module.name, module.type);
+    slot.component->setCode(std::move(*module.code));
+    module.code.reset();
+    module.origin.pathInFolder = fs::path(file.relative);
+    slot.component->setOrigin(std::move(module.origin));
+    slot.work.push_back(options.onLoaded(slot.component));
+}
+
+StreamedProject build(Source& source, std::vector<Slot>& slots) {
+    if (source.isDocument) return StreamedProject{std::move(slots[0].document), std::move(slots[0].work)};
     try {
         auto project = std::make_shared<MemoryVBProject>(source.name, source.fileName);
-        std::map<std::u16string, const fs::path*> seen;
+        std::map<std::u16string, std::size_t> seen;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             LoadedModule& module = *slots[i].module;
-            const fs::path& file = source.files[i].path;
-            const auto [where, fresh] = seen.emplace(foldText(module.name), &file);
+            const auto [where, fresh] = seen.emplace(foldText(module.name), i);
             if (!fresh) {
-                throw LoadError(text::pathText(file), u"Komponentenname " + text::inQuotes(module.name) +
-                                                        u" kommt doppelt vor (auch in " + text::pathText(*where->second) +
-                                                        u")");
+                const auto pathOf = [&](std::size_t file) { return text::pathText(source.files[file].pathFrom(source.path)); };
+                throw LoadError(pathOf(i), u"Komponentenname " + text::inQuotes(module.name) +
+                                               u" kommt doppelt vor (auch in " + pathOf(where->second) + u")");
             }
         }
+        StreamedProject streamed{project, {}};
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            LoadedModule& module = *slots[i].module;
+            Slot& slot = slots[i];
+            if (slot.component) {
+                project->adoptComponent(std::move(slot.component));
+                for (auto& work : slot.work) streamed.work.push_back(std::move(work));
+                continue;
+            }
+            LoadedModule& module = *slot.module;
             if (!module.code) continue;
             const auto component = project->addComponent(std::move(module.name), module.type, std::move(*module.code));
             module.origin.pathInFolder = fs::path(source.files[i].relative);
             component->setOrigin(std::move(module.origin));
         }
-        return project;
+        return streamed;
     } catch (const std::bad_alloc&) {
         throw LoadError(text::pathText(source.path), u"nicht genügend Speicher zum Laden des Projekts");
     }
@@ -223,20 +249,29 @@ struct ProjectStream::State {
             return;
         }
         Slot slot;
+        FoundFile& file = source.files[job.file];  // only this job touches its folder
         try {
-            const FoundFile& file = source.files[job.file];
             if (source.isDocument) {
-                slot.document = office::loadOfficeDocument(file.path);
+                slot.document = office::loadOfficeDocument(source.path);
             } else {
-                slot.module = loadModuleFileParts(file.path, file.kind, options.filters);
+                slot.module = loadModuleFileParts(source.path, file, options.filters);
             }
         } catch (...) {
-            slot.failure = asLoadError(source.files[job.file].path);
+            slot.failure = asLoadError(file.pathFrom(source.path));
+        }
+        file.folder.reset();
+        // Counted as loaded, whatever onLoaded lets go of.
+        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
+        if (!slot.failure) {
+            try {
+                workOn(slot, file, options);
+            } catch (...) {
+                slot.failure = asLoadError(file.pathFrom(source.path));
+            }
         }
         slot.done = true;
         const std::lock_guard lock(mutex);
         if (source.consumed) return;
-        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
         source.bytes += bytes;
         heldBytes += bytes;
         source.slots[job.file] = std::move(slot);
@@ -259,8 +294,10 @@ struct ProjectStream::State {
         }
     }
 
-    // Marks the source handed out and wakes the loaders it held back.
+    // Marks the source handed out and wakes the loaders it held back. The
+    // folders of files no job will read are let go.
     void consume(Source& source) {
+        for (std::size_t i = source.started; i < source.files.size(); ++i) source.files[i].folder.reset();
         source.consumed = true;
         heldBytes -= source.bytes;
         ++consumer;
@@ -285,7 +322,9 @@ ProjectStream::~ProjectStream() {
     state_->workers.clear();
 }
 
-std::shared_ptr<MemoryVBProject> ProjectStream::next() {
+std::shared_ptr<MemoryVBProject> ProjectStream::next() { return nextWithWork().project; }
+
+StreamedProject ProjectStream::nextWithWork() {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");

@@ -4,13 +4,16 @@
 // for. Folders are walked, files read, filtered
 // and split on every core of the machine, a bounded stretch ahead of the
 // project that is being handed out, so memory stays flat however many
-// projects there are. Nothing but loading runs on those threads.
+// projects there are. Besides loading, those threads run only the work a
+// caller hands in for each loaded component (the scanner's search).
 
 #include "folder_walk.h"
 #include "memory_model.h"
 #include "text_find.h"
 
+#include <any>
 #include <cstddef>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -27,6 +30,17 @@ struct StreamOptions {
     unsigned threads = 0;
     // Bytes of module text loaded ahead of the project being handed out.
     std::size_t bytesAhead = std::size_t{64} << 20;
+    // Done on each kept component by the thread that loaded it, before its
+    // project exists (the component belongs to none yet); what it gives is
+    // handed out with the project. A project that fails to load drops it.
+    std::function<std::any(const std::shared_ptr<MemoryVBComponent>&)> onLoaded;
+};
+
+struct StreamedProject {
+    std::shared_ptr<MemoryVBProject> project;
+    // With StreamOptions::onLoaded: what it gave for each component, in
+    // the order of the project's components.
+    std::vector<std::any> work;
 };
 
 class ProjectStream {
@@ -39,6 +53,8 @@ public:
     // The next source's project; raises its LoadError (then the one after
     // it is next). Call at most once per source.
     std::shared_ptr<MemoryVBProject> next();
+    // The same, with what onLoaded gave for its components.
+    StreamedProject nextWithWork();
 
 private:
     struct State;

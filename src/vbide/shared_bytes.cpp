@@ -1,21 +1,83 @@
 #include "shared_bytes.h"
 
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace vbide {
 
 namespace {
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
+// Blocks let go and kept mapped for the next one asked for: their pages are
+// in place, so reading into them costs no page faults. A new block is mapped
+// only when none is spare, so spares never raise the peak; past this many
+// they go back to the system.
+constexpr std::size_t kSpareBlocks = 64;
 
-// Blocks are mapped by hand, not taken from malloc: a block let go is
-// given back to the system at once, whichever thread lets it go, and the
-// loaders do not grow malloc's heaps against each other.
-std::shared_ptr<char> uninitialised(std::size_t bytes) {
+void* mapped(std::size_t bytes) {
     void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) throw std::bad_alloc();
-    return std::shared_ptr<char>(static_cast<char*>(block), [bytes](char* p) { ::munmap(p, bytes); });
+    return block;
+}
+
+// Blocks are mapped by hand, not taken from malloc: the loaders do not grow
+// malloc's heaps against each other, and a block let go, whichever thread
+// lets it go, serves any loading thread.
+class SpareBlocks {
+public:
+    std::shared_ptr<char> take() {
+        void* block = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                block = spare_.back();
+                spare_.pop_back();
+            }
+        }
+        if (!block) block = mapped(kBlockBytes);
+        try {
+            return std::shared_ptr<char>(static_cast<char*>(block), [this](char* p) { give(p); });
+        } catch (...) {
+            ::munmap(block, kBlockBytes);
+            throw;
+        }
+    }
+
+private:
+    void give(char* block) noexcept {
+        {
+            const std::lock_guard lock(mutex_);
+            if (spare_.size() < kSpareBlocks) {
+                try {
+                    spare_.push_back(block);
+                    return;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        ::munmap(block, kBlockBytes);
+    }
+
+    std::mutex mutex_;
+    std::vector<void*> spare_;
+};
+
+SpareBlocks& spareBlocks() {
+    // Never destroyed: blocks may be let go by static objects at exit.
+    static SpareBlocks* const blocks = new SpareBlocks;
+    return *blocks;
+}
+
+std::shared_ptr<char> ownBlock(std::size_t bytes) {
+    void* block = mapped(bytes);
+    try {
+        return std::shared_ptr<char>(static_cast<char*>(block), [bytes](char* p) { ::munmap(p, bytes); });
+    } catch (...) {
+        ::munmap(block, bytes);
+        throw;
+    }
 }
 }  // namespace
 
@@ -28,11 +90,12 @@ SharedBytes SharedBytes::of(std::string text) {
 char* ReadArena::room(std::size_t bytes) {
     single_.reset();
     if (bytes >= kOwnBlockFrom) {
-        single_ = uninitialised(bytes);
+        single_ = ownBlock(bytes);
         return single_.get();
     }
     if (!block_ || capacity_ - used_ < bytes) {
-        block_ = uninitialised(kBlockBytes);
+        block_.reset();  // back to the spares first: it may be the one taken next
+        block_ = spareBlocks().take();
         capacity_ = kBlockBytes;
         used_ = 0;
     }

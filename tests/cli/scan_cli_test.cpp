@@ -197,3 +197,55 @@ TEST_F(ScanCli, AnUnusableSettingsFileIsNamedAndTheDefaultsAreUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project large enough to be searched on several threads: components
+// named against their file order, hits in procedures, in declarations,
+// behind continued lines and (not hits) inside strings.
+void writeSpreadProject(const fs::path& project) {
+    fs::create_directories(project);
+    for (int file = 0; file < 80; ++file) {
+        std::ofstream out(project / ("m" + std::to_string(file) + ".bas"), std::ios::binary);
+        out << "Attribute VB_Name = \"K" << (79 - file) % 80 << "\"\r\n' ToDo: oben " << file << "\r\n";
+        for (int proc = 0; proc < 10; ++proc) {
+            out << "Public Sub P" << proc << "()\r\n"
+                << "    x = \"ToDo: kein Treffer\" ' ToDo: hinter Code " << proc << "\r\n"
+                << "    ' Anfang _\r\n    ToDo: fortgesetzt\r\n"
+                << (proc % 3 == 0 ? "Attribute P.VB_Description = \"d\"\r\n" : "")
+                << "    y = 1\r\n    ' ToDo: unten " << file * proc << "\r\nEnd Sub\r\n\r\n";
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(ScanCli, ASearchSpreadOverCoresGivesWhatOneCoreGives) {
+    const fs::path project = folder / "gross";
+    writeSpreadProject(project);
+    const auto scanOn = [&](bool oneCore, std::vector<std::string> arguments) {
+        std::vector<std::string> words;
+        if (oneCore) words = {"/usr/bin/taskset", "-c", "0"};
+        words.push_back(ZW_CLI_BINARY);
+        words.push_back("scan");
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        words.push_back(project.string());
+        words.push_back(kExample);
+        const std::string out = (folder / "out").string(), err = (folder / "err").string();
+        EXPECT_EQ(runProgram(words, out, err), 0);
+        std::ifstream outFile(out, std::ios::binary), errFile(err, std::ios::binary);
+        std::stringstream both;
+        both << outFile.rdbuf() << "--\n" << errFile.rdbuf();
+        return std::regex_replace(both.str(), std::regex("Dauer: [0-9:]+"), "Dauer");
+    };
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--format", "tsv"}, {"--format", "json", "--sort", "todo"}, {"--word", "ToDo", "--ignore-case"}}) {
+        const std::string spread = scanOn(false, arguments);
+        EXPECT_EQ(spread, scanOn(true, arguments)) << arguments[0] << ' ' << arguments[1];
+        if (arguments[1] == "tsv") {
+            // 80 modules: one above, and per procedure one behind code, one continued and one
+            // below; then the example's 9.
+            EXPECT_NE(spread.find("2489 ToDos in 84 Objekten"), std::string::npos) << spread.substr(spread.rfind("--"));
+        }
+    }
+}

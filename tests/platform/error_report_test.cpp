@@ -1,10 +1,12 @@
 #include "error_report.h"
 #include "fake_platform.h"
+#include "kept_reports.h"
 #include "vb_error.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -48,6 +50,44 @@ TEST(ErrorReport, TrapCarriesTitleAndLetsCompletedBodiesPass) {
     vb::trap({u"Modul mdl_FindeToDos", u"FindToDos"}, [] { vb::raise(91); }, {u"Modul1", std::nullopt});
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].title, u"Modul1");
+}
+
+TEST(ErrorReport, ReportsKeptOnOtherThreadsAreShownLaterInTheOrderOfTheWork) {
+    platform::FakePlatform fake;
+    platform::PlatformScope scope(fake);
+    const auto failIn = [](std::u16string title) {
+        vb::trap({u"Modul mdl_FindeToDos", u"FindToDos"}, [] { vb::raise(6); }, {std::move(title), std::nullopt});
+    };
+    std::vector<platform::MessageBoxRequest> first, second;
+    // The second piece of work finishes first.
+    std::thread([&] {
+        vb::KeptReports kept;
+        failIn(u"Modul2");
+        second = kept.take();
+    }).join();
+    std::thread([&] {
+        vb::KeptReports kept;
+        failIn(u"Modul1a");
+        {
+            vb::KeptReports inner;  // an inner keeper takes the reports while it lives
+            failIn(u"innen");
+            EXPECT_EQ(inner.take().size(), 1u);
+        }
+        failIn(u"Modul1b");
+        first = kept.take();
+    }).join();
+    EXPECT_TRUE(fake.messages.empty());
+    vb::showKeptReports(first);
+    vb::showKeptReports(second);
+    ASSERT_EQ(fake.messages.size(), 3u);
+    EXPECT_EQ(fake.messages[0].title, u"Modul1a");
+    EXPECT_EQ(fake.messages[1].title, u"Modul1b");
+    EXPECT_EQ(fake.messages[2].title, u"Modul2");
+    EXPECT_EQ(fake.messages[2].icon, platform::MsgIcon::Critical);
+    EXPECT_NE(fake.messages[2].text.find(u"Fehler-Nr.: 6"), std::u16string::npos);
+    // Without a keeper, a report is shown at once again.
+    failIn(u"sofort");
+    ASSERT_EQ(fake.messages.size(), 4u);
 }
 
 TEST(ErrorReport, LibraryExceptionsBecomeEditorErrors) {

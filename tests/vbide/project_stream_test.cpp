@@ -2,11 +2,14 @@
 // each with its own error, whatever finishes first.
 #include "load_error.h"
 #include "project_stream.h"
+#include "text_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -66,4 +69,84 @@ TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
     }
 }
 
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(Stream, FilesOfMoreFoldersThanAreKeptOpenAreReadAndTheFoldersClosed) {
+    // More folders than the loaders keep open for their files (at most 256).
+    constexpr int kFolders = 260;
+    for (int f = 0; f < kFolders; ++f) {
+        const std::string folder = "f" + std::to_string(1000 + f);
+        write("p/" + folder + "/m.bas", "Attribute VB_Name = \"M" + std::to_string(f) + "\"\r\n' ToDo: " + folder + "\r\n");
+    }
+    const std::size_t before = openDescriptors();
+    vbide::StreamOptions options;
+    options.threads = 4;
+    vbide::ProjectStream stream({root / "p"}, std::move(options));
+    const auto project = stream.next();
+    ASSERT_EQ(project->components().size(), static_cast<std::size_t>(kFolders));
+    for (int f = 0; f < kFolders; ++f) {
+        const auto& module = project->components()[static_cast<std::size_t>(f)];
+        EXPECT_EQ(module->Name(), u"M" + text::fromUtf8(std::to_string(f)));
+        EXPECT_EQ(module->CodeModule()->Lines(1, 1), u"' ToDo: f" + text::fromUtf8(std::to_string(1000 + f)));
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 }  // namespace
+
+namespace {
+
+// What the stream's per-component work saw of one component.
+struct Seen {
+    std::u16string name;
+    bool inAProject = false;
+    std::int32_t lines = 0;
+};
+
+}  // namespace
+
+TEST_F(Stream, WorkOnEachLoadedComponentIsHandedOutWithItsProjectInComponentOrder) {
+    // 30 modules, of which every third can hold the word; one project fails late.
+    for (int m = 0; m < 30; ++m) {
+        write("gut/m" + std::to_string(m) + ".bas", "Attribute VB_Name = \"K" + std::to_string(29 - m) + "\"\r\n" +
+                                                       (m % 3 == 0 ? "' ToDo: x\r\n" : "' nichts\r\n") + "x = 1\r\n");
+    }
+    write("schlecht/a.bas", "Attribute VB_Name = \"A\"\r\n' ToDo: x\r\n");
+    write("schlecht/z.bas", std::string("kaputt\0", 7));
+    const fs::path document = fs::path(ZW_FIXTURES_DIR) / "office" / "npoi-spreadsheet-SimpleMacro.xlsm";
+    vbide::StreamOptions options;
+    options.filters.emplace_back(u"ToDo:", true);
+    options.threads = 4;
+    options.onLoaded = [&](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(
+            Seen{component->Name(), component->project() != nullptr, component->CodeModule()->CountOfLines()});
+    };
+    vbide::ProjectStream stream({root / "gut", root / "schlecht", document}, std::move(options));
+
+    vbide::StreamedProject good = stream.nextWithWork();
+    ASSERT_EQ(good.project->components().size(), 10u);
+    ASSERT_EQ(good.work.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        const auto& seen = std::any_cast<const Seen&>(good.work[i]);
+        const auto& component = good.project->components()[i];
+        EXPECT_EQ(seen.name, component->Name());
+        EXPECT_FALSE(seen.inAProject);
+        EXPECT_EQ(seen.lines, 2);
+        // Handed out, the component belongs to its project and keeps what it loaded.
+        EXPECT_EQ(component->project(), good.project);
+        EXPECT_EQ(component->CodeModule()->Lines(1, 1), u"' ToDo: x");
+        const std::string file = component->origin().pathInFolder.string();
+        const int m = std::stoi(file.substr(1));
+        EXPECT_EQ(m % 3, 0) << file;
+        EXPECT_EQ(text::toUtf8(component->Name()), "K" + std::to_string(29 - m));
+    }
+    EXPECT_THROW(stream.nextWithWork(), vbide::LoadError);  // its work is dropped with it
+    vbide::StreamedProject workbook = stream.nextWithWork();
+    ASSERT_FALSE(workbook.project->components().empty());
+    ASSERT_EQ(workbook.work.size(), workbook.project->components().size());
+    for (std::size_t i = 0; i < workbook.work.size(); ++i) {
+        EXPECT_EQ(std::any_cast<const Seen&>(workbook.work[i]).name, workbook.project->components()[i]->Name());
+    }
+}

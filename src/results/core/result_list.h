@@ -52,6 +52,8 @@ public:
     RowsInOrder rows() const;
 
     void add(ResultRow row);
+    // Makes room for `rows` rows in all, so that adding as many moves none.
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
     void clear();
     // Places the waiting rows: one sort of them, one merge with the placed ones.
     void place() const;

@@ -6,7 +6,7 @@
 
 namespace mdl_VBAZettelwart {
 std::shared_ptr<vbide::VBE> objVBE;
-std::shared_ptr<vb::Dispatch> objAddInDoc;
+thread_local std::shared_ptr<vb::Dispatch> objAddInDoc;
 }
 
 namespace mdl_ErgebnisAnzeige {
