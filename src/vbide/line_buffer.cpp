@@ -39,19 +39,12 @@ void LineBuffer::Bounds::clear() {
     longEnds_.clear();
 }
 
-void LineBuffer::Bounds::add(std::size_t start, std::size_t end) {
-    starts_.push_back(static_cast<std::uint32_t>(start));
-    const std::size_t length = end - start;
-    if (length < kLong) {
-        lengths_.push_back(static_cast<std::uint16_t>(length));
-        return;
-    }
+void LineBuffer::Bounds::addLong(std::size_t end) {
     lengths_.push_back(kLong);
     longEnds_.emplace_back(static_cast<std::uint32_t>(starts_.size() - 1), static_cast<std::uint32_t>(end));
 }
 
-std::size_t LineBuffer::Bounds::end(std::size_t index) const {
-    if (lengths_[index] != kLong) return starts_[index] + lengths_[index];
+std::size_t LineBuffer::Bounds::longEnd(std::size_t index) const {
     const auto at = std::lower_bound(longEnds_.begin(), longEnds_.end(), index,
                                      [](const auto& entry, std::size_t i) { return entry.first < i; });
     return at->second;

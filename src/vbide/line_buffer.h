@@ -25,17 +25,30 @@ public:
     class Bounds {
     public:
         void clear();
-        void add(std::size_t start, std::size_t end);
+        void add(std::size_t start, std::size_t end) {
+            starts_.push_back(static_cast<std::uint32_t>(start));
+            const std::size_t length = end - start;
+            if (length < kLong) {
+                lengths_.push_back(static_cast<std::uint16_t>(length));
+            } else {
+                addLong(end);
+            }
+        }
         std::size_t size() const { return starts_.size(); }
         bool empty() const { return starts_.empty(); }
         std::size_t start(std::size_t index) const { return starts_[index]; }
-        std::size_t end(std::size_t index) const;
+        std::size_t end(std::size_t index) const {
+            const std::uint16_t length = lengths_[index];
+            return length != kLong ? starts_[index] + length : longEnd(index);
+        }
         const std::vector<std::uint32_t>& starts() const { return starts_; }
         // A copy without spare capacity.
         Bounds compact() const;
 
     private:
         static constexpr std::uint16_t kLong = 0xFFFF;
+        void addLong(std::size_t end);
+        std::size_t longEnd(std::size_t index) const;
         std::vector<std::uint32_t> starts_;
         std::vector<std::uint16_t> lengths_;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> longEnds_;  // line index, end

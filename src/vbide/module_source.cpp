@@ -77,16 +77,19 @@ bool isBaseLine(View<Char> raw) {
     return asciiWordAt(line, at, "VB_Base") && (at + 7 >= line.size() || !isWordAt(line, at + 7));
 }
 
+// Only a line whose first non-blank character folds to "a" can be one.
 template <class Char>
-bool isMemberAttribute(View<Char> raw) {
-    std::size_t at = skipBlanks(raw, 0);
-    // Most lines fail on their first character.
-    if (at == raw.size()) return false;
-    const char16_t first = unit(raw[at]);
-    if (first < 0x80 && (first | 0x20) != u'a') return false;
-    const View<Char> line = raw.substr(at);
+bool mayBeAttribute(View<Char> raw, std::size_t first) {
+    return first < raw.size() && foldedUnit(raw[first]) == u'a';
+}
+
+// `first`: where the line's blanks end.
+template <class Char>
+bool isMemberAttribute(View<Char> raw, std::size_t first) {
+    if (!mayBeAttribute(raw, first)) return false;
+    const View<Char> line = raw.substr(first);
     if (!startsWithAttribute(line)) return false;
-    at = skipBlanks(line, 9);
+    std::size_t at = skipBlanks(line, 9);
     if (at >= line.size()) return false;
     if (line[at] == Char('[')) {
         const std::size_t close = line.find(Char(']'), at + 1);
@@ -145,7 +148,7 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
     const Char* d = text.data();
     const std::size_t n = text.size();
     std::size_t start = from;
-    const auto lineBreakAt = [&](std::size_t at) {
+    const auto lineBreakAt = [&](std::size_t at) __attribute__((always_inline)) {
         if (at < start) return true;  // the LF of a CR LF
         if (!f(start, at)) return false;
         start = at + 1;
@@ -267,16 +270,21 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
     bool inHeader = true;
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
     if (text.size() >= limit) throw std::bad_alloc();
-    forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
+    const Char* d = text.data();
+    // Called for every line of every module: inlined into the walk.
+    forEachLine(text, 0, [&](std::size_t start, std::size_t end) __attribute__((always_inline)) {
         ++physical;
         if (end - start > kMaxLineLength) throw LineTooLong{physical};
-        const View<Char> line = text.substr(start, end - start);
+        const View<Char> line(d + start, end - start);
         bool hide = start < codeStart;
         if (!hide && inHeader) {
             hide = startsWithAttribute(line);
             inHeader = hide;
         }
-        if (!hide) hide = isMemberAttribute(line);
+        if (!hide) {
+            const std::size_t first = skipIndent(d, start, end, text.size()) - start;
+            hide = mayBeAttribute(line, first) && isMemberAttribute(line, first);
+        }
         if (hide) {
             if (bounds.empty()) {
                 ++hidden.atTop;
@@ -318,7 +326,7 @@ bool hasBaseAttribute(const std::vector<std::u16string_view>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](std::u16string_view l) { return isBaseLine(l); });
 }
 
-bool isMemberAttributeLine(std::u16string_view line) { return isMemberAttribute(line); }
+bool isMemberAttributeLine(std::u16string_view line) { return isMemberAttribute(line, skipBlanks(line, 0)); }
 
 std::optional<std::size_t> endOfVersionBlock(const std::vector<std::u16string_view>& lines, ModuleFileKind kind) {
     std::size_t i = 0;
@@ -335,7 +343,7 @@ LineBuffer visibleCodeLines(const std::vector<std::u16string_view>& lines, std::
     std::vector<std::u16string> code;
     code.reserve(lines.size() - i);
     for (; i < lines.size(); ++i) {
-        if (!isMemberAttribute(lines[i])) {
+        if (!isMemberAttribute(lines[i], skipBlanks(lines[i], 0))) {
             code.emplace_back(lines[i]);
         } else if (hidden) {
             hidden->between.push_back(static_cast<std::int32_t>(code.size()));

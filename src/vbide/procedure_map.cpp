@@ -16,7 +16,7 @@ using namespace units;
 
 // Matches `word` (ASCII, any letter case) at `at`, followed by a non-word character.
 template <class Char>
-bool keywordAt(View<Char> text, std::size_t at, std::string_view word) {
+[[gnu::always_inline]] inline bool keywordAt(View<Char> text, std::size_t at, std::string_view word) {
     if (!asciiWordAt(text, at, word)) return false;
     const std::size_t after = at + word.size();
     return after >= text.size() || !isWordAt(text, after);
@@ -24,7 +24,7 @@ bool keywordAt(View<Char> text, std::size_t at, std::string_view word) {
 
 // Consumes `word` plus the blanks after it.
 template <class Char>
-bool take(View<Char> text, std::size_t& at, std::string_view word) {
+[[gnu::always_inline]] inline bool take(View<Char> text, std::size_t& at, std::string_view word) {
     if (!keywordAt(text, at, word)) return false;
     const std::size_t after = skipBlanks(text, at + word.size());
     if (after == at + word.size() && after < text.size()) return false;
@@ -53,37 +53,27 @@ View<Char> withoutContinuation(View<Char> line) {
     return line.substr(0, end - 1);
 }
 
+// `first`: where the line's blanks end.
 template <class Char>
-bool isCommentOrBlank(View<Char> logical) {
-    const std::size_t at = skipBlanks(logical, 0);
-    if (at == logical.size()) return true;
-    if (logical[at] == Char('\'')) return true;
-    if (keywordAt(logical, at, "Rem")) return true;
-    return logical[at] == Char('#') && keywordAt(logical, at + 1, "Const");
+bool isCommentOrBlank(View<Char> logical, std::size_t first) {
+    if (first == logical.size()) return true;
+    if (logical[first] == Char('\'')) return true;
+    if (keywordAt(logical, first, "Rem")) return true;
+    return logical[first] == Char('#') && keywordAt(logical, first + 1, "Const");
 }
 
 // Cheap tests before the full parse: a header starts with Public, Private,
 // Friend, Static, Sub, Function or Property; an End statement stands at the
 // start of the line or after a colon.
 template <class Char>
-char16_t firstNonBlank(View<Char> line) {
-    const std::size_t at = skipBlanks(line, 0);
-    return at < line.size() ? static_cast<char16_t>(unit(line[at]) | 0x20) : u'\0';
+char16_t lowered(View<Char> line, std::size_t first) {
+    return first < line.size() ? static_cast<char16_t>(unit(line[first]) | 0x20) : u'\0';
 }
 
 template <class Char>
-bool mayDeclareProcedure(View<Char> line) {
-    const char16_t c = firstNonBlank(line);
+bool mayDeclareProcedure(View<Char> line, std::size_t first) {
+    const char16_t c = lowered(line, first);
     return c == u'p' || c == u'f' || c == u's';
-}
-
-template <class Char>
-bool hasColon(View<Char> line) {
-    if constexpr (std::is_same_v<Char, char>) {
-        return std::memchr(line.data(), ':', line.size()) != nullptr;
-    } else {
-        return line.find(u':') != View<Char>::npos;
-    }
 }
 
 template <class Char>
@@ -122,12 +112,18 @@ std::optional<ProcedureHeader> parseHeader(View<Char> line) {
 // "End Sub", "End Function" or "End Property" at `at`.
 template <class Char>
 bool endStatementAt(View<Char> line, std::size_t at) {
-    return take(line, at, "End") &&
-           (keywordAt(line, at, "Sub") || keywordAt(line, at, "Function") || keywordAt(line, at, "Property"));
+    if (!take(line, at, "End") || at >= line.size()) return false;
+    // End If, End Select and End With are far more common: one look tells.
+    switch (foldedUnit(line[at])) {
+    case u's': return keywordAt(line, at, "Sub");
+    case u'f': return keywordAt(line, at, "Function");
+    case u'p': return keywordAt(line, at, "Property");
+    default: return false;
+    }
 }
 
 template <class Char>
-bool endsProc(View<Char> line) {
+bool endsProcStatement(View<Char> line) {
     std::size_t statement = 0;
     bool inString = false;
     for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -146,63 +142,111 @@ bool endsProc(View<Char> line) {
     return false;
 }
 
-// endsProc, with the cheap cases first: without a colon only the first
+// A statement starts at `first` (the end of the line's blanks) or after a
+// colon, and an End statement with a character that folds to "e": the
+// statement walk above runs only when one such start is there.
+template <class Char>
+bool endsProc(View<Char> line, std::size_t first) {
+    const auto mayStartEnd = [&](std::size_t at) { return at < line.size() && foldedUnit(line[at]) == u'e'; };
+    bool candidate = mayStartEnd(first);
+    for (std::size_t colon = line.find(Char(':')); !candidate && colon != View<Char>::npos;
+         colon = line.find(Char(':'), colon + 1)) {
+        candidate = mayStartEnd(skipBlanks(line, colon + 1));
+    }
+    return candidate && endsProcStatement(line);
+}
+
+// endsProc, with the cheap case first: without a colon only the first
 // statement can be an End.
 template <class Char>
-bool closesProcedure(View<Char> line) {
-    if (hasColon(line)) return endsProc(line);
-    if (firstNonBlank(line) != u'e') return false;
-    return endStatementAt(line, skipBlanks(line, 0));
+bool closesProcedure(View<Char> line, std::size_t first, bool hasColon) {
+    if (hasColon) return endsProc(line, first);
+    if (lowered(line, first) != u'e') return false;
+    return endStatementAt(line, first);
 }
 
 template <class Char>
-View<Char> lineOf(const LineBuffer& lines, std::int32_t n) {
+View<Char> textOf(const LineBuffer& lines) {
     if constexpr (std::is_same_v<Char, char>) {
-        return lines.narrowLine(n);
+        return lines.narrow();
     } else {
-        return lines.wideLine(n);
+        return lines.wide();
     }
 }
+
+// The first colon in the text at or after an offset, for offsets that only
+// grow: one search per colon instead of one per line.
+template <class Char>
+class NextColon {
+public:
+    explicit NextColon(View<Char> text) : text_(text) {}
+    bool within(std::size_t start, std::size_t end) {
+        if (!known_ || (next_ < start && next_ != View<Char>::npos)) {
+            next_ = text_.find(Char(':'), start);
+            known_ = true;
+        }
+        return next_ < end;
+    }
+
+private:
+    View<Char> text_;
+    std::size_t next_ = 0;
+    bool known_ = false;
+};
 
 template <class Char>
 ProcedureMap mapLines(const LineBuffer& lines) {
     ProcedureMap map;
     std::int32_t lastCode = 0;
     bool open = false;  // the last procedure has not met its End yet
+    const View<Char> text = textOf<Char>(lines);
+    const Char* d = text.data();
+    NextColon<Char> colons(text);
     std::basic_string<Char> joined;
     const std::int32_t count = lines.count();
     for (std::int32_t n = 1; n <= count;) {
-        View<Char> logical = lineOf<Char>(lines, n);
-        if (continues(logical) && n < count) {
+        std::size_t start = lines.lineStart(n);
+        View<Char> logical(d + start, lines.lineEnd(n) - start);
+        std::size_t first = 0;
+        bool hasColon = false;
+        if (n < count && continues(logical)) {
             joined.clear();
             while (continues(logical) && n < count) {
                 joined += withoutContinuation(logical);
                 joined += Char(' ');
-                logical = lineOf<Char>(lines, ++n);
+                ++n;
+                start = lines.lineStart(n);
+                logical = View<Char>(d + start, lines.lineEnd(n) - start);
             }
             joined += logical;
             logical = joined;
+            first = skipBlanks(logical, 0);
+            hasColon = logical.find(Char(':')) != View<Char>::npos;
+        } else {
+            const std::size_t end = start + logical.size();
+            first = skipIndent(d, start, end, text.size()) - start;
+            hasColon = colons.within(start, end);
         }
         const std::int32_t last = n++;
         if (open) {
-            if (closesProcedure(logical)) {
+            if (closesProcedure(logical, first, hasColon)) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }
             continue;
         }
-        if (mayDeclareProcedure(logical)) {
+        if (mayDeclareProcedure(logical, first)) {
             if (auto header = parseHeader(logical)) {
                 if (map.procedures.empty()) map.declarationsEnd = lastCode;
-                const std::int32_t first =
+                const std::int32_t firstLine =
                     map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
-                map.procedures.push_back(ProcedureSpan{first, count, std::move(header->name), header->kind});
-                open = !endsProc(logical);
+                map.procedures.push_back(ProcedureSpan{firstLine, count, std::move(header->name), header->kind});
+                open = !endsProc(logical, first);
                 if (!open) map.procedures.back().lastLine = last;
                 continue;
             }
         }
-        if (map.procedures.empty() && !isCommentOrBlank(logical)) lastCode = last;
+        if (map.procedures.empty() && !isCommentOrBlank(logical, first)) lastCode = last;
     }
     if (map.procedures.empty()) {
         map.declarationsEnd = count;
@@ -218,7 +262,7 @@ std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalL
     return parseHeader(logicalLine);
 }
 
-bool endsProcedure(std::u16string_view logicalLine) { return endsProc(logicalLine); }
+bool endsProcedure(std::u16string_view logicalLine) { return endsProc(logicalLine, skipBlanks(logicalLine, 0)); }
 
 ProcedureMap mapProcedures(const LineBuffer& lines) {
     return lines.isNarrow() ? mapLines<char>(lines) : mapLines<char16_t>(lines);

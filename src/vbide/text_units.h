@@ -5,9 +5,14 @@
 #include "char_class.h"
 #include "narrow_text.h"
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vbide::units {
 
@@ -24,9 +29,10 @@ inline char16_t foldedUnit(char16_t c) {
     return foldCase(c);
 }
 
-// `word` (ASCII) at `at` in any letter case, by foldCase.
+// `word` (ASCII) at `at` in any letter case, by foldCase. Inlined, so a
+// literal word is folded while compiling.
 template <class Char>
-bool asciiWordAt(View<Char> text, std::size_t at, std::string_view word) {
+[[gnu::always_inline]] inline bool asciiWordAt(View<Char> text, std::size_t at, std::string_view word) {
     if (at > text.size() || text.size() - at < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (foldedUnit(text[at + i]) != foldedUnit(static_cast<char16_t>(word[i]))) return false;
@@ -60,6 +66,33 @@ bool isBlank(Char c) {
 template <class Char>
 std::size_t skipBlanks(View<Char> text, std::size_t at) {
     while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+}
+
+// skipBlanks for a line's indent, which may be long: the first unit at or
+// after `at` and before `end` that is no blank, or `end`. `readable` (at
+// least `end`) bounds what may be read: bytes past `end` are looked at
+// sixteen at a time but never taken.
+template <class Char>
+std::size_t skipIndent(const Char* text, std::size_t at, std::size_t end, [[maybe_unused]] std::size_t readable) {
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Char, char>) {
+        const __m128i space = _mm_set1_epi8(' ');
+        const __m128i tab = _mm_set1_epi8('\t');
+        while (at < end && readable - at >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            const auto blanks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab))));
+            if (blanks != 0xFFFF) {
+                const std::size_t found = at + static_cast<std::size_t>(std::countr_one(blanks));
+                return found < end ? found : end;
+            }
+            at += 16;
+            if (at >= end) return end;
+        }
+    }
+#endif
+    while (at < end && isBlank(text[at])) ++at;
     return at;
 }
 

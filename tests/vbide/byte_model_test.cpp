@@ -40,6 +40,10 @@ std::string bas(std::string code) { return "Attribute VB_Name = \"M\"\r\n" + cod
 const ByteCase kCases[] = {
     {"CR only", bas("Sub A()\r' ToDo: x\rEnd Sub"), {u"Sub A()", u"' ToDo: x", u"End Sub"}, u"ToDo:", true, 2, 3},
     {"mixed ends", bas("a\nb\r\n\rc\r"), {u"a", u"b", u"", u"c"}, u"c", true, 4, 1},
+    {"attribute line after a long indent, blank last line",
+     bas("Sub A()\r\n" + std::string(20, ' ') + "\tAttribute A.VB_UserMemId = 0\r\n' ToDo: x\r\n" +
+         std::string(18, ' ')),
+     {u"Sub A()", u"' ToDo: x", std::u16string(18, u' ')}, u"ToDo:", true, 2, 3},
     {"attribute line last, unterminated",
      bas("Sub A()\r\n' ToDo: y\r\nAttribute A.VB_Description = \"ToDo: z\""),
      {u"Sub A()", u"' ToDo: y"}, u"ToDo: z", true, 0, 0},

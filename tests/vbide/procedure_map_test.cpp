@@ -1,4 +1,5 @@
 #include "memory_model.h"
+#include "module_source.h"
 #include "vb_error.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,61 @@ TEST(ProcOfLine, ProcedureWithoutEndRunsToTheModuleEnd) {
 TEST(ProcOfLine, CommentMentioningEndDoesNotEnd) {
     expectOwners({u"Sub A()", u"' End Sub", u"x = 1: Rem End Sub", u"End Sub", u"Sub B()"},
                  {u"A", u"A", u"A", u"A", u"B"});
+}
+
+// Lines as a module file holds them: the module's bytes with their line
+// ends and hidden attribute lines between the visible ones.
+std::shared_ptr<vbide::MemoryCodeModule> moduleOfFile(std::string bytes) {
+    vbide::SourceText source = vbide::sourceTextOf(bytes);
+    vbide::CodeLines code = vbide::codeLinesOf(source, 0);
+    auto project = std::make_shared<vbide::MemoryVBProject>(u"P", u"");
+    return project
+        ->addComponent(u"M", vbide::vbext_ComponentType::vbext_ct_StdModule,
+                       vbide::LineBuffer(vbide::SharedBytes::of(std::move(bytes)), std::move(code.bounds)))
+        ->memoryModule();
+}
+
+TEST(ProcOfLine, EndsAndContinuationsAtTheEdgesOfALine) {
+    const std::u16string indent(40, u' ');
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> lines;
+        std::vector<std::u16string> owners;
+    };
+    const Case cases[] = {
+        {"a line of only _ continues", {u"Sub A()", u"_", u"End Sub", u"Sub B()"}, {u"A", u"A", u"A", u"B"}},
+        {"_ before blanks at the end", {u"Sub A()", u"End _  ", u"\tSub", u"Sub B()"}, {u"A", u"A", u"A", u"B"}},
+        {"_ glued to a word does not continue", {u"Sub A()", u"x = y_", u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"B"}},
+        {"continued header ending after a colon", {u"Sub A(): x = _", u"  1: End Sub", u"Sub B()"}, {u"A", u"A", u"B"}},
+        {"End Sub after a colon inside a string", {u"Sub A()", u"s = \"x: End Sub\"", u"s = \"a\"\": End Sub\"",
+                                                    u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"A", u"B"}},
+        {"End after the second colon", {u"Sub A()", u"x = 1: y = 2: end sub", u"Sub B()"}, {u"A", u"A", u"B"}},
+        {"Exit, Else and End If are no End", {u"Sub A()", u"Else: Exit Sub", u"End If: End Select", u"End Sub",
+                                              u"Sub B()"},
+         {u"A", u"A", u"A", u"A", u"B"}},
+        {"long indents", {u"Sub A()", indent + u"x = 1", indent + u"\tEnd Sub", indent + u"Sub B()"},
+         {u"A", u"A", u"A", u"B"}},
+        {"blank last line", {u"Sub A()", u"End Sub", indent}, {u"A", u"A", u"A"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectOwners(c.lines, c.owners);
+    }
+}
+
+TEST(ProcOfLine, ModuleFileBytesWithHiddenLinesBetween) {
+    const std::string indent(40, ' ');
+    auto module = moduleOfFile("Attribute VB_Name = \"M\"\r\nSub A()\r\nAttribute A.VB_Description = \"a: b\"\r\n"
+                               "  x = 1\r\n" + indent + "y = 2: End Sub\rSub B()\n" + indent +
+                               "Attribute B.VB_UserMemId = 0\r\nEnd Sub\r\nSub C()\r\n" + indent);
+    const std::u16string owners[] = {u"A", u"A", u"A", u"B", u"B", u"C", u"C"};
+    ASSERT_EQ(module->CountOfLines(), 7);
+    for (std::int32_t n = 1; n <= 7; ++n) {
+        vbext_ProcKind kind{};
+        EXPECT_EQ(module->ProcOfLine(n, kind), owners[n - 1]) << "line " << n;
+    }
 }
 
 TEST(ProcOfLine, LineOutsideTheModuleIsAnError) {
