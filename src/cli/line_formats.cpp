@@ -8,31 +8,27 @@ namespace cli {
 namespace {
 
 // Line breaks in a path or a text would split the hit's line.
-std::string grepField(std::u16string_view field) {
-    std::string out;
-    for (char c : text::toUtf8(field)) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
+void appendGrepField(std::string& out, std::u16string_view field) {
+    text::appendUtf8Escaped(out, field, [](char c) -> const char* {
+        if (c == '\n') return "\\n";
+        if (c == '\r') return "\\r";
+        return nullptr;
+    });
 }
 
 // The escaping of GitHub's workflow commands: a message keeps `:` and `,`,
 // a property value (file, title) does not.
-std::string githubField(std::u16string_view field, bool property) {
-    std::string out;
-    for (char c : text::toUtf8(field)) {
+void appendGithubField(std::string& out, std::u16string_view field, bool property) {
+    text::appendUtf8Escaped(out, field, [property](char c) -> const char* {
         switch (c) {
-        case '%': out += "%25"; break;
-        case '\r': out += "%0D"; break;
-        case '\n': out += "%0A"; break;
-        case ':': out += property ? "%3A" : ":"; break;
-        case ',': out += property ? "%2C" : ","; break;
-        default: out += c;
+        case '%': return "%25";
+        case '\r': return "%0D";
+        case '\n': return "%0A";
+        case ':': return property ? "%3A" : nullptr;
+        case ',': return property ? "%2C" : nullptr;
+        default: return nullptr;
         }
-    }
-    return out;
+    });
 }
 
 }  // namespace
@@ -42,19 +38,19 @@ std::string asGrepLines(const ScanResult& result) {
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
-        out += grepField(source.path);
+        appendGrepField(out, source.path);
         out += ':';
         if (source.document) {
-            out += grepField(row.cells[results::SpalteModul]);
+            appendGrepField(out, row.cells[results::SpalteModul]);
             out += ':';
-            out += text::toUtf8(row.cells[results::SpalteZeile]);
+            text::appendUtf8(out, row.cells[results::SpalteZeile]);
         } else {
-            out += std::to_string(location.fileLine);
+            appendDecimal(out, location.fileLine);
             out += ':';
-            out += std::to_string(location.column);
+            appendDecimal(out, location.column);
         }
         out += ": ";
-        out += grepField(row.cells[results::SpalteToDo]);
+        appendGrepField(out, row.cells[results::SpalteToDo]);
         out += '\n';
     }
     return out;
@@ -66,20 +62,23 @@ std::string asGithubCommands(const ScanResult& result) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
         out += "::notice file=";
-        out += githubField(source.path, true);
+        appendGithubField(out, source.path, true);
         if (!source.document) {
-            out += ",line=" + std::to_string(location.fileLine) + ",col=" + std::to_string(location.column);
+            out += ",line=";
+            appendDecimal(out, location.fileLine);
+            out += ",col=";
+            appendDecimal(out, location.column);
         }
         out += ",title=";
-        out += githubField(result.markers.at(location.marker), true);
+        appendGithubField(out, result.markers.at(location.marker), true);
         out += "::";
         if (source.document) {
-            out += githubField(row.cells[results::SpalteModul], false);
+            appendGithubField(out, row.cells[results::SpalteModul], false);
             out += ':';
-            out += text::toUtf8(row.cells[results::SpalteZeile]);
+            text::appendUtf8(out, row.cells[results::SpalteZeile]);
             out += ": ";
         }
-        out += githubField(row.cells[results::SpalteToDo], false);
+        appendGithubField(out, row.cells[results::SpalteToDo], false);
         out += '\n';
     }
     return out;

@@ -4,17 +4,25 @@
 #include "json_text.h"
 #include "text_codec.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace cli {
+
+void appendDecimal(std::string& out, std::int64_t value) {
+    char digits[24];
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+}
 
 namespace {
 
-std::string asText(const ScanResult& result) {
+using results::ResultList;
+
+std::string asText(const ResultList& list) {
     std::string out;
-    for (const auto& row : result.list.rows()) {
-        for (const auto& line : results::exportBlock(row)) {
-            out += text::toUtf8(line);
-            out += '\n';
-        }
+    for (const auto& row : list.rows()) {
+        results::forEachExportPiece(
+            row, [&](std::u16string_view piece) { text::appendUtf8(out, piece); }, [&] { out += '\n'; });
     }
     return out;
 }
@@ -40,9 +48,10 @@ std::string asJson(const ScanResult& result) {
         out += ",\n        \"datei\": ";
         appendJsonString(out, source.path);
         out += ",\n        \"dateizeile\": ";
-        out += source.document ? "null" : std::to_string(location.fileLine);
+        if (source.document) out += "null";
+        else appendDecimal(out, location.fileLine);
         out += ",\n        \"spalte\": ";
-        out += std::to_string(location.column);
+        appendDecimal(out, location.column);
         out += ",\n        \"marker\": ";
         appendJsonString(out, result.markers.at(location.marker));
         out += "\n    }";
@@ -52,36 +61,34 @@ std::string asJson(const ScanResult& result) {
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
-std::string tsvField(const std::u16string& cell) {
-    std::string out;
-    for (char c : text::toUtf8(cell)) {
+void appendTsvField(std::string& out, std::u16string_view cell) {
+    text::appendUtf8Escaped(out, cell, [](char c) -> const char* {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
+        case '\t': return "\\t";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\\': return "\\\\";
+        default: return nullptr;
         }
-    }
-    return out;
+    });
 }
 
 std::string asTsv(const ScanResult& result) {
     std::string out = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
     for (const auto& row : result.list.rows()) {
         for (const auto& cell : row.cells) {
-            out += tsvField(cell);
+            appendTsvField(out, cell);
             out += '\t';
         }
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
-        out += tsvField(source.path);
+        appendTsvField(out, source.path);
         out += '\t';
-        if (!source.document) out += std::to_string(location.fileLine);
+        if (!source.document) appendDecimal(out, location.fileLine);
         out += '\t';
-        out += std::to_string(location.column);
+        appendDecimal(out, location.column);
         out += '\t';
-        out += tsvField(result.markers.at(location.marker));
+        appendTsvField(out, result.markers.at(location.marker));
         out += '\n';
     }
     return out;
@@ -91,7 +98,7 @@ std::string asTsv(const ScanResult& result) {
 
 std::string formatHits(const ScanResult& result, OutputFormat format) {
     switch (format) {
-    case OutputFormat::Text: return asText(result);
+    case OutputFormat::Text: return asText(result.list);
     case OutputFormat::Json: return asJson(result);
     case OutputFormat::Tsv: return asTsv(result);
     case OutputFormat::Grep: return asGrepLines(result);

@@ -5,11 +5,15 @@
 #include "cli_options.h"
 #include "scan_result.h"
 
+#include <cstdint>
 #include <string>
 
 namespace cli {
 
 std::string formatHits(const ScanResult& result, OutputFormat format);
+
+// The number's decimal digits (and sign) onto the end of `out`.
+void appendDecimal(std::string& out, std::int64_t value);
 
 // One line per hit for editors and CI (line_formats.cpp).
 std::string asGrepLines(const ScanResult& result);

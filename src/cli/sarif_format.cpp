@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <initializer_list>
+#include <vector>
+
 namespace cli {
 
 namespace {
@@ -47,40 +51,121 @@ ordered_json rules(const ScanResult& result) {
     return list;
 }
 
-ordered_json resultOf(const ScanResult& result, const results::ResultRow& row) {
-    const HitLocation& location = result.locationOf(row);
-    const SourceFile& source = result.sourceOf(location);
-    const std::string module = utf8(row.cells[results::SpalteModul]);
-    ordered_json logical = ordered_json::array();
-    if (location.declarations) {
-        logical.push_back({{"name", module}, {"kind", "module"}});
-    } else {
-        const std::string procedure = utf8(row.cells[results::SpalteProzedur]);
-        logical.push_back({{"name", procedure}, {"fullyQualifiedName", module + "." + procedure}, {"kind", "function"}});
-    }
-    ordered_json where = ordered_json::object();
-    if (source.document) {
-        // A document has no file lines: its hits are placed by module and editor line.
-        where["message"] = {{"text", utf8(source.path) + ", Modul " + module + ", Zeile " +
-                                         utf8(row.cells[results::SpalteZeile])}};
-    } else {
-        where["physicalLocation"] = {{"artifactLocation", {{"uri", uriOf(source.path)}}},
-                                     {"region", {{"startLine", location.fileLine}, {"startColumn", location.column}}}};
-    }
-    where["logicalLocations"] = std::move(logical);
-    return {{"ruleId", utf8(result.markers.at(location.marker))},
-            {"ruleIndex", location.marker},
-            {"level", "note"},
-            {"message", {{"text", utf8(row.cells[results::SpalteToDo])}}},
-            {"locations", ordered_json::array({std::move(where)})}};
+// A JSON string as the log's skeleton is dumped: quote, backslash and the
+// control characters escaped (\b \t \n \f \r, the others as \u00xx),
+// everything else as UTF-8. The pieces are written as one string.
+void appendString(std::string& out, std::initializer_list<std::u16string_view> pieces) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    static const std::array<std::string, 0x20> kControl = [] {
+        std::array<std::string, 0x20> escapes;
+        for (std::size_t c = 0; c < escapes.size(); ++c) escapes[c] = std::string("\\u00") + kHex[c >> 4] + kHex[c & 0xF];
+        escapes['\b'] = "\\b", escapes['\t'] = "\\t", escapes['\n'] = "\\n", escapes['\f'] = "\\f", escapes['\r'] = "\\r";
+        return escapes;
+    }();
+    const auto escape = [](char c) -> const char* {
+        if (c == '"') return "\\\"";
+        if (c == '\\') return "\\\\";
+        return static_cast<unsigned char>(c) < 0x20 ? kControl[static_cast<unsigned char>(c)].c_str() : nullptr;
+    };
+    out += '"';
+    for (const std::u16string_view piece : pieces) text::appendUtf8Escaped(out, piece, escape);
+    out += '"';
 }
+
+// The results, written straight as the skeleton's dump would lay them out
+// at their depth in the log, instead of through a tree per result.
+class ResultWriter {
+public:
+    explicit ResultWriter(const ScanResult& result) : result_(result), uris_(result.sources.size()) {}
+
+    void write(std::string& out, const results::ResultRow& row) {
+        const HitLocation& location = result_.locationOf(row);
+        const SourceFile& source = result_.sourceOf(location);
+        const std::u16string& module = row.cells[results::SpalteModul];
+        out += R"({
+          "ruleId": )";
+        appendString(out, {result_.markers.at(location.marker)});
+        out += R"(,
+          "ruleIndex": )";
+        appendDecimal(out, location.marker);
+        out += R"(,
+          "level": "note",
+          "message": {
+            "text": )";
+        appendString(out, {row.cells[results::SpalteToDo]});
+        out += R"(
+          },
+          "locations": [
+            {
+              )";
+        if (source.document) {
+            // A document has no file lines: its hits are placed by module and editor line.
+            out += R"("message": {
+                "text": )";
+            appendString(out, {source.path, u", Modul ", module, u", Zeile ", row.cells[results::SpalteZeile]});
+            out += R"(
+              },
+              )";
+        } else {
+            out += R"("physicalLocation": {
+                "artifactLocation": {
+                  "uri": ")";
+            out += uriOf(location.source);
+            out += R"("
+                },
+                "region": {
+                  "startLine": )";
+            appendDecimal(out, location.fileLine);
+            out += R"(,
+                  "startColumn": )";
+            appendDecimal(out, location.column);
+            out += R"(
+                }
+              },
+              )";
+        }
+        out += R"("logicalLocations": [
+                {
+                  "name": )";
+        if (location.declarations) {
+            appendString(out, {module});
+            out += R"(,
+                  "kind": "module")";
+        } else {
+            const std::u16string& procedure = row.cells[results::SpalteProzedur];
+            appendString(out, {procedure});
+            out += R"(,
+                  "fullyQualifiedName": )";
+            appendString(out, {module, u".", procedure});
+            out += R"(,
+                  "kind": "function")";
+        }
+        out += R"(
+                }
+              ]
+            }
+          ]
+        })";
+    }
+
+private:
+    // Written once for each file.
+    const std::string& uriOf(std::uint32_t source) {
+        std::string& uri = uris_.at(source);
+        if (uri.empty()) uri = cli::uriOf(result_.sources.at(source).path);
+        return uri;
+    }
+
+    const ScanResult& result_;
+    std::vector<std::string> uris_;
+};
 
 std::string dump(const ordered_json& value) { return value.dump(2, ' ', false, ordered_json::error_handler_t::replace); }
 
 }  // namespace
 
-// The log is dumped without its results, which are then dumped one by one
-// into their place: one result's tree at a time instead of all of them.
+// The log is dumped without its results, which are then written one by
+// one into their place.
 std::string asSarif(const ScanResult& result) {
     const ordered_json log{
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
@@ -96,17 +181,13 @@ std::string asSarif(const ScanResult& result) {
     const std::string skeleton = dump(log);
     if (result.list.empty()) return skeleton + "\n";
     constexpr std::string_view kEmpty = "\"results\": []";
-    constexpr std::string_view kIndent = "        ";  // a result's depth in the log
     const std::size_t at = skeleton.rfind(kEmpty);
     std::string out = skeleton.substr(0, at);
     out += "\"results\": [";
+    ResultWriter writer(result);
     for (const auto& row : result.list.rows()) {
-        out += out.back() == '[' ? "\n" : ",\n";
-        out += kIndent;
-        for (char c : dump(resultOf(result, row))) {
-            out += c;
-            if (c == '\n') out += kIndent;
-        }
+        out += out.back() == '[' ? "\n        " : ",\n        ";
+        writer.write(out, row);
     }
     out += "\n      ]";
     out += std::string_view(skeleton).substr(at + kEmpty.size());

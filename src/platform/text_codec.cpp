@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 
 namespace text {
 
@@ -25,22 +27,24 @@ constexpr std::array<char16_t, 256> k1252 = [] {
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void appendUtf8(std::string& out, char32_t cp) {
+// Writes the UTF-8 bytes of `cp` at `to`; returns the end.
+char* encodeUtf8(char* to, char32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *to++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xC0 | (cp >> 6));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xE0 | (cp >> 12));
+        *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *to++ = static_cast<char>(0xF0 | (cp >> 18));
+        *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return to;
 }
 
 void appendUtf16(std::u16string& out, char32_t cp) {
@@ -55,20 +59,46 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 }  // namespace
 
 void appendUtf8(std::string& out, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
+    // Encoded into a block on the stack and appended block by block: one
+    // size check a block instead of one a byte. Runs of ASCII are only
+    // narrowed, which the compiler vectorises.
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kRun = 16;
+    char block[kBlock];
+    char* to = block;
+    const char16_t* from = text.data();
+    const char16_t* const end = from + text.size();
+    while (from != end) {
+        if (to + 4 * kRun > block + kBlock) {
+            out.append(block, static_cast<std::size_t>(to - block));
+            to = block;
         }
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (isHighSurrogate(text[i]) || isLowSurrogate(text[i])) {
-            c = 0xFFFD;
+        if (static_cast<std::size_t>(end - from) >= kRun) {
+            char16_t high = 0;
+            for (std::size_t i = 0; i < kRun; ++i) high |= from[i];
+            if (high < 0x80) {
+                for (std::size_t i = 0; i < kRun; ++i) to[i] = static_cast<char>(from[i]);
+                to += kRun;
+                from += kRun;
+                continue;
+            }
         }
-        appendUtf8(out, c);
+        // Up to kRun units one by one: at most four bytes a unit.
+        for (const char16_t* stop = from + std::min<std::size_t>(kRun, static_cast<std::size_t>(end - from)); from < stop;) {
+            char32_t c = *from++;
+            if (c < 0x80) {
+                *to++ = static_cast<char>(c);
+                continue;
+            }
+            if (isHighSurrogate(static_cast<char16_t>(c)) && from != end && isLowSurrogate(*from)) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (*from++ - 0xDC00);
+            } else if (isHighSurrogate(static_cast<char16_t>(c)) || isLowSurrogate(static_cast<char16_t>(c))) {
+                c = 0xFFFD;
+            }
+            to = encodeUtf8(to, c);
+        }
     }
+    out.append(block, static_cast<std::size_t>(to - block));
 }
 
 std::string toUtf8(std::u16string_view text) {
@@ -123,26 +153,25 @@ std::u16string fromUtf8(std::string_view bytes) {
 char16_t windows1252ToUnicode(unsigned char byte) { return k1252[byte]; }
 
 std::u16string fromWindows1252(std::string_view bytes) {
-    // Module files are mostly ASCII: blocks without a high byte are only
-    // widened, which the compiler vectorises. The block buffer spares the
-    // zero fill of a resize.
-    constexpr std::size_t kBlock = 64;
-    std::u16string out;
-    out.reserve(bytes.size());
+    // Module files are mostly ASCII: runs of 16 bytes without a high byte
+    // are only widened, which the compiler vectorises; the rest goes
+    // through the table.
+    constexpr std::size_t kRun = 16;
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* const to = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    char16_t block[kBlock];
-    for (std::size_t at = 0; at < size; at += kBlock) {
-        const std::size_t n = std::min(kBlock, size - at);
+    std::size_t at = 0;
+    for (; at + kRun <= size; at += kRun) {
         unsigned char high = 0;
-        for (std::size_t i = 0; i < n; ++i) high |= in[at + i];
+        for (std::size_t i = 0; i < kRun; ++i) high |= in[at + i];
         if (high < 0x80) {
-            for (std::size_t i = 0; i < n; ++i) block[i] = in[at + i];
+            for (std::size_t i = 0; i < kRun; ++i) to[at + i] = in[at + i];
         } else {
-            for (std::size_t i = 0; i < n; ++i) block[i] = k1252[in[at + i]];
+            for (std::size_t i = 0; i < kRun; ++i) to[at + i] = k1252[in[at + i]];
         }
-        out.append(block, n);
     }
+    for (; at < size; ++at) to[at] = k1252[in[at]];
     return out;
 }
 
@@ -179,8 +208,9 @@ std::filesystem::path textPath(std::u16string_view path) {
 }
 
 std::u16string decimal(std::int64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    char digits[24];
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return std::u16string(std::begin(digits), end);
 }
 
 std::u16string inQuotes(std::u16string_view text) {

@@ -12,6 +12,24 @@ namespace text {
 std::string toUtf8(std::u16string_view text);
 // toUtf8 onto the end of `out`; a lone surrogate becomes U+FFFD.
 void appendUtf8(std::string& out, std::u16string_view text);
+// appendUtf8, with the ASCII units for which `escape(unit)` gives a text
+// (a `const char*`; nullptr keeps the unit) written as that text. The
+// bytes are those of escaping toUtf8's bytes one by one: no byte of a
+// character beyond ASCII is an ASCII byte.
+template <class Escape>
+void appendUtf8Escaped(std::string& out, std::u16string_view text, Escape escape) {
+    std::size_t plain = 0;  // start of the run not yet written
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) continue;
+        const char* replacement = escape(static_cast<char>(text[i]));
+        if (!replacement) continue;
+        appendUtf8(out, text.substr(plain, i - plain));
+        out += replacement;
+        plain = i + 1;
+    }
+    appendUtf8(out, text.substr(plain));
+}
+
 // Malformed UTF-8 becomes U+FFFD, one per offending byte.
 std::u16string fromUtf8(std::string_view bytes);
 

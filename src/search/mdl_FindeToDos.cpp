@@ -8,6 +8,8 @@
 #include "object_ref.h"
 #include "text_codec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace mdl_FindeToDos {
@@ -16,18 +18,35 @@ namespace {
 
 constexpr std::u16string_view kModul = u"Modul mdl_FindeToDos";
 
-// VB's InStr(start, text, token): 1-based position, 0 when absent.
-std::int32_t inStr(std::int32_t start, const std::u16string& haystack, std::u16string_view token) {
-    if (start < 1 || static_cast<std::size_t>(start) > haystack.size()) return 0;
+// VB's InStr(start, text, token), looking only at occurrences that start
+// before position `before`: 1-based position, 0 when there is none.
+std::int32_t inStrBefore(std::int32_t start, std::u16string_view haystack, std::u16string_view token,
+                         std::int32_t before) {
+    if (start < 1 || static_cast<std::size_t>(start) > haystack.size() || before <= start) return 0;
+    // Text beyond the last start looked at cannot hold a wanted occurrence.
+    const std::size_t reach = static_cast<std::size_t>(before - 1) + token.size() - 1;
+    if (reach < haystack.size()) haystack = haystack.substr(0, reach);
     const std::size_t at = haystack.find(token, static_cast<std::size_t>(start - 1));
-    return at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at) + 1;
+    return at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at) + 1;
+}
+
+constexpr std::int32_t kAnywhere = INT32_MAX;
+
+// InStr for a quote.
+std::int32_t quoteAt(std::int32_t start, std::u16string_view text, std::int32_t before = kAnywhere) {
+    if (start < 1 || static_cast<std::size_t>(start) > text.size() || before <= start) return 0;
+    const std::size_t end = std::min(text.size(), static_cast<std::size_t>(before - 1));
+    for (std::size_t i = static_cast<std::size_t>(start - 1); i < end; ++i) {
+        if (text[i] == u'"') return static_cast<std::int32_t>(i) + 1;
+    }
+    return 0;
 }
 
 bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view token, std::int32_t column) {
-    std::int32_t hit = inStr(1, working, token);
-    while (hit > 0 && hit < column) {
+    std::int32_t hit = inStrBefore(1, working, token, column);
+    while (hit > 0) {
         if (!IstPosInQuotes(working, hit)) return true;
-        hit = inStr(hit + 1, working, token);
+        hit = inStrBefore(hit + 1, working, token, column);
     }
     return false;
 }
@@ -43,10 +62,10 @@ struct ContinuedPieces {
 ContinuedPieces continuedLinesAbove(vbide::CodeModule& module, std::int32_t lngZeile, std::int32_t stopAfter) {
     ContinuedPieces pieces;
     for (std::int32_t previous = lngZeile - 1; previous >= 1; --previous) {
-        std::u16string trimmed(text::trimSpaces(module.Lines(previous, 1)));
+        const std::u16string text = module.Lines(previous, 1);
+        const std::u16string_view trimmed = text::trimSpaces(text);
         if (trimmed.empty() || trimmed.back() != u'_') break;
-        trimmed.pop_back();
-        pieces.bottomToTop.push_back(std::move(trimmed));
+        pieces.bottomToTop.emplace_back(trimmed.substr(0, trimmed.size() - 1));
         if (previous == stopAfter) {
             pieces.stoppedEarly = true;
             break;
@@ -67,13 +86,16 @@ std::u16string joinedLinesAbove(vbide::CodeModule& module, std::int32_t lngZeile
 bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
     bool result = false;
     try {
-        std::int32_t opening = 0;
+        // Quotes pair up from the line start. Only a pair opening before
+        // lngPos can hold it, so the search for an opening quote stops there.
         std::int32_t closing = 0;
-        do {
-            opening = inStr(vb::checkedAdd(closing, 1), strZeile, u"\"");
-            closing = inStr(vb::checkedAdd(opening, 1), strZeile, u"\"");
-            if (opening > 0 && opening < lngPos && lngPos < closing) result = true;
-        } while (!result && opening > 0 && opening < lngPos && closing > 0);
+        while (!result) {
+            const std::int32_t opening = quoteAt(vb::checkedAdd(closing, 1), strZeile, lngPos);
+            if (opening == 0) break;
+            closing = quoteAt(vb::checkedAdd(opening, 1), strZeile);
+            if (closing == 0) break;
+            result = lngPos < closing;
+        }
     } catch (...) {
         // The report names the tested line; built only when it is needed.
         vb::ReportExtras extras;
@@ -103,9 +125,13 @@ public:
         return prefix_;
     }
 
+    // The text the comment test runs on, kept to spare an allocation per line.
+    std::u16string& working() { return working_; }
+
 private:
     std::int32_t line_ = 0;  // 0: nothing kept
     LogicalLinePrefix prefix_;
+    std::u16string working_;
 };
 
 // Joins `line` (the text of line `lngZeile`) without its leading spaces to
@@ -121,7 +147,8 @@ bool isInComment(vbide::CodeModule& module, std::u16string_view line, std::int32
     // A column inside the continued lines (a search word that starts with
     // spaces) needs their whole text; otherwise the stand-in answers alike.
     const bool behindPrefix = column > static_cast<std::int64_t>(prefix.size());
-    std::u16string working = behindPrefix ? prefix.standIn() : joinedLinesAbove(module, lngZeile);
+    std::u16string& working = memo.working();
+    working = behindPrefix ? prefix.standIn() : joinedLinesAbove(module, lngZeile);
     column = vb::checkedAdd(column, static_cast<std::int32_t>(working.size()) - static_cast<std::int32_t>(prefix.size()));
     working.append(line, leading);
     if (working.starts_with(u"Rem ")) return true;
@@ -150,8 +177,9 @@ bool IstPosInKommentar(const std::shared_ptr<vbide::CodeModule>& objCodeModule, 
 
 void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
     vb::ReportExtras extras;
+    bool named = false;  // extras.title holds the component's name
     try {
-        if (vbc) extras.title = vbc->Name();
+        if (vbc) extras.title = vbc->Name(), named = true;
     } catch (...) {
         extras.title.clear();
     }
@@ -172,7 +200,8 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
                 const std::size_t cut = static_cast<std::size_t>(lngSpalte - 1) + Suchoptionen.ToDoSuchwort.size();
                 std::u16string strToDo(
                     text::trimSpaces(cut < line.size() ? std::u16string_view(line).substr(cut) : u""));
-                std::u16string strNameVBC = vbc->Name();
+                // The name does not change during the search: read once.
+                std::u16string strNameVBC = named ? extras.title : vbc->Name();
                 vbide::vbext_ProcKind kind{};
                 std::u16string strProcName = module->ProcOfLine(lngZeile, kind);
                 std::int32_t zeile = lngZeile;

@@ -5,6 +5,7 @@
 #include "module_file.h"
 #include "office_document.h"
 #include "project_loader.h"
+#include "shared_bytes.h"
 #include "text_codec.h"
 
 #include <condition_variable>
@@ -196,6 +197,7 @@ struct ProjectStream::State {
     std::size_t consumer = 0;     // the source next() hands out
     std::size_t nextResolve = 0;  // the next source to resolve
     std::size_t heldBytes = 0;
+    std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
 
     std::optional<Job> pickJob() {
         for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
@@ -301,6 +303,7 @@ struct ProjectStream::State {
         source.consumed = true;
         heldBytes -= source.bytes;
         ++consumer;
+        if (consumer == sources.size()) blockReuse.reset();
         workAvailable.notify_all();
     }
 };

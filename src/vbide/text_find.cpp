@@ -48,6 +48,9 @@ std::size_t findAnyByte(std::string_view text, std::size_t from, std::string_vie
 Needle::Needle(std::u16string_view target, bool matchCase)
     : target_(target), units_(matchCase ? std::u16string(target) : foldText(target)), matchCase_(matchCase) {
     if (target_.empty()) return;
+    wordCharFirst_ = isWordCharAt(target_, 0);
+    wordCharLast_ = isWordCharAt(target_, target_.size() - 1);
+    holdsLineBreak_ = target_.find_first_of(u"\r\n") != std::u16string::npos;
     std::vector<std::string> candidates(target_.size());
     if (matchCase_) {
         const auto encoded = narrow::encode(target_);
@@ -134,9 +137,8 @@ namespace {
 template <class Text>
 std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle& needle, std::size_t from,
                                 std::size_t limit, bool wholeWord) {
-    const std::u16string& target = needle.target();
-    const bool checkBefore = wholeWord && isWordCharAt(target, 0);
-    const bool checkAfter = wholeWord && isWordCharAt(target, target.size() - 1);
+    const bool checkBefore = wholeWord && needle.wordCharFirst();
+    const bool checkAfter = wholeWord && needle.wordCharLast();
     while (from < limit) {
         const std::size_t at = needle.findIn(text, from);
         if (at == Text::npos || at + needle.size() > limit) return std::nullopt;
@@ -163,8 +165,7 @@ std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle
 std::optional<FindMatch> findText(const LineBuffer& lines, const Needle& needle, const FindRange& range,
                                   bool wholeWord) {
     const std::int32_t count = lines.count();
-    const std::u16string& target = needle.target();
-    if (target.empty() || count == 0 || target.find_first_of(u"\r\n") != std::u16string::npos) return std::nullopt;
+    if (needle.size() == 0 || count == 0 || needle.holdsLineBreak()) return std::nullopt;
     const std::int32_t startLine = std::max(range.startLine, 1);
     const std::int32_t startColumn = std::max(range.startColumn, 1);
     const std::int32_t endLine = (range.endLine < 1 || range.endLine > count) ? count : range.endLine;

@@ -34,6 +34,12 @@ public:
     const std::u16string& target() const { return target_; }
     bool matchCase() const { return matchCase_; }
     std::size_t size() const { return target_.size(); }
+    // Whether the first and the last character are word characters (a
+    // whole-word search checks the neighbour there), and whether the word
+    // holds a line break.
+    bool wordCharFirst() const { return wordCharFirst_; }
+    bool wordCharLast() const { return wordCharLast_; }
+    bool holdsLineBreak() const { return holdsLineBreak_; }
     // Offset of the first occurrence starting at or after `from`, or npos.
     std::size_t findIn(std::string_view text, std::size_t from) const;
     std::size_t findIn(std::u16string_view text, std::size_t from) const;
@@ -45,6 +51,9 @@ private:
     std::u16string target_;
     std::u16string units_;  // the target, folded when case is ignored
     bool matchCase_;
+    bool wordCharFirst_ = false;
+    bool wordCharLast_ = false;
+    bool holdsLineBreak_ = false;
     bool narrowPossible_ = true;  // every position has a byte that matches it
     std::string bytes_;           // the target's bytes, when case counts
     std::size_t key_ = 0;

@@ -3,6 +3,9 @@
 #include "output_formats.h"
 #include "sample_result.h"
 #include "sarif_validator.h"
+#include "text_codec.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -178,5 +181,35 @@ TEST(OutputFormats, SarifUrisAreEscapedAndAbsolutePathsAreFileUris) {
     EXPECT_NE(sarif.find("\"uri\": \"file:///abs/x%20y.bas\""), std::string::npos) << sarif;
     EXPECT_EQ(sarifProblems(sarif), "");
 }
+
+// The results are written without a JSON tree: each text must come out as
+// the tree's dump would write it.
+class SarifText : public testing::TestWithParam<std::u16string> {};
+
+TEST_P(SarifText, IsWrittenAsAJsonTreeDumpsIt) {
+    const std::u16string& text = GetParam();
+    cli::ScanResult result;
+    result.markers = {u"ToDo:"};
+    result.sources = {{u"a.bas", false}};
+    result.list.add({{u"M" + text, u"P" + text, text, u"1"}, 0});
+    result.locations.push_back({0, 1, 1, 0, false});
+    const std::string sarif = cli::formatHits(result, OutputFormat::Sarif);
+    const auto dumped = [](std::u16string_view value) { return nlohmann::ordered_json(text::toUtf8(value)).dump(); };
+    for (const std::string expected : {"\"text\": " + dumped(text), "\"name\": " + dumped(u"P" + text),
+                                       "\"fullyQualifiedName\": " + dumped(u"M" + text + u".P" + text)}) {
+        EXPECT_NE(sarif.find(expected), std::string::npos) << expected;
+    }
+}
+
+std::u16string controlCharacters() {
+    std::u16string all;
+    for (char16_t c = 0; c < 0x20; ++c) all += c;
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SarifText,
+                         testing::Values(u"", u"plain", controlCharacters(), u"say \"hi\" a\\b /<>&",
+                                         u"\x7f\x80\u00e4\u20ac\u2028\uFEFF\uFFFF", u"a\U0001F600z",
+                                         std::u16string(u"\xD800x\xDC00") + u"\xDC00\xD800"));
 
 }  // namespace

@@ -35,6 +35,45 @@ TEST(Utf8, RoundTripAndMalformedInput) {
     EXPECT_EQ(text::toUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
 }
 
+// Long texts are converted in runs of 16 units: a high byte, a pair or a
+// lone surrogate at every place around the runs' edges.
+TEST(Windows1252, EveryPlaceInARun) {
+    for (const unsigned char high : {0x80, 0x9F, 0xE4, 0xFF}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::string bytes(40, 'a');
+            bytes[at] = static_cast<char>(high);
+            std::u16string expected(40, u'a');
+            expected[at] = text::windows1252ToUnicode(high);
+            ASSERT_EQ(text::fromWindows1252(bytes), expected) << at;
+        }
+    }
+}
+
+TEST(Utf8, EveryPlaceInARun) {
+    for (std::size_t at = 0; at < 40; ++at) {
+        std::u16string pair(40, u'a');
+        pair.replace(at, 2, u"\U0001F600");
+        EXPECT_EQ(text::fromUtf8(text::toUtf8(pair)), pair) << at;
+        std::u16string lone(40, u'a');
+        lone[at] = u'\xDC00';
+        std::u16string replaced(40, u'a');
+        replaced[at] = u'\uFFFD';
+        EXPECT_EQ(text::toUtf8(lone), text::toUtf8(replaced)) << at;
+    }
+    std::u16string high(40, u'a');
+    high.back() = u'\xD800';  // a pair cut off at the end
+    EXPECT_EQ(text::toUtf8(high), std::string(39, 'a') + "\xEF\xBF\xBD");
+}
+
+TEST(Utf8, AppendsLongTextsWhole) {
+    std::u16string mixed;
+    for (int i = 0; i < 500; ++i) mixed += (i % 7 == 0) ? u"\u20AC\U0001F600" : u"ab\u00fc";
+    std::string out = "vorher ";
+    text::appendUtf8(out, mixed);
+    EXPECT_EQ(out.substr(0, 7), "vorher ");
+    EXPECT_EQ(text::fromUtf8(out.substr(7)), mixed);
+}
+
 TEST(TrimSpaces, OnlyU0020) {
     EXPECT_EQ(text::trimSpaces(u"  a b  "), u"a b");
     EXPECT_EQ(text::trimSpaces(u"\ta\t"), u"\ta\t");

@@ -37,6 +37,11 @@ TEST(IstPosInQuotes, PairsQuotesFromTheLineStart) {
         {u"a \"b\" c", 5, false},
         {u"", 1, false},
         {u"\"\"\"x\"", 4, true},
+        {u"\"a\" \"b\" \"c\" x", 10, true},  // the third pair
+        {u"\"a\" \"b\" \"c\" x", 12, false},
+        {u"\"a\"", 0, false},
+        {u"\"a\"", 9, false},  // behind the line
+        {u"x \"a", 4, false},   // no closing quote
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IstPosInQuotes(c.line, c.position), c.inside)

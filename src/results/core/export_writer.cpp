@@ -3,12 +3,10 @@
 namespace results {
 
 std::array<std::u16string, 4> exportBlock(const ResultRow& row) {
-    return {
-        u"Modul: " + row.cells[SpalteModul],
-        u"    Prozedur: " + row.cells[SpalteProzedur] + u" (Zeile " + row.cells[SpalteZeile] + u")",
-        u"        ToDo: " + row.cells[SpalteToDo],
-        u"",
-    };
+    std::array<std::u16string, 4> lines;
+    std::size_t line = 0;
+    forEachExportPiece(row, [&](std::u16string_view piece) { lines[line] += piece; }, [&] { ++line; });
+    return lines;
 }
 
 void writeExport(platform::TextFileWriter& file, const ResultList& list) {
