@@ -155,14 +155,13 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        const auto bits = [](__m128i block, __m128i byte) {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
-        };
         for (; i + 32 <= n; i += 32) {
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
             const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
-            const std::uint32_t crs = bits(low, cr) | bits(high, cr) << 16;
-            const std::uint32_t lfs = bits(low, lf) | bits(high, lf) << 16;
+            const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr)) |
+                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, cr)) << 16);
+            const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf)) |
+                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, lf)) << 16);
             // The LF of a CR LF ends no line (lineBreakAt skips one after the window).
             std::uint32_t mask = crs | (lfs & ~(crs << 1));
             while (mask != 0) {
