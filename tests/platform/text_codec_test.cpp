@@ -35,7 +35,7 @@ TEST(Utf8, RoundTripAndMalformedInput) {
     EXPECT_EQ(text::toUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
 }
 
-// Long texts are converted in runs of 16 units: a high byte, a pair or a
+// Long texts are converted in runs of units: a high byte, a pair or a
 // lone surrogate at every place around the runs' edges.
 TEST(Windows1252, EveryPlaceInARun) {
     for (const unsigned char high : {0x80, 0x9F, 0xE4, 0xFF}) {
