@@ -77,16 +77,11 @@ bool isBaseLine(View<Char> raw) {
     return asciiWordAt(line, at, "VB_Base") && (at + 7 >= line.size() || !isWordAt(line, at + 7));
 }
 
-// Only a line whose first non-blank character folds to "a" can be one.
-template <class Char>
-bool mayBeAttribute(View<Char> raw, std::size_t first) {
-    return first < raw.size() && foldedUnit(raw[first]) == u'a';
-}
-
 // `first`: where the line's blanks end.
 template <class Char>
 bool isMemberAttribute(View<Char> raw, std::size_t first) {
-    if (!mayBeAttribute(raw, first)) return false;
+    // Most lines fail on their first character.
+    if (first >= raw.size() || foldedUnit(raw[first]) != u'a') return false;
     const View<Char> line = raw.substr(first);
     if (!startsWithAttribute(line)) return false;
     std::size_t at = skipBlanks(line, 9);
@@ -160,10 +155,16 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        const auto bits = [](__m128i block, __m128i byte) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
+        };
+        for (; i + 32 <= n; i += 32) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
+            const std::uint32_t crs = bits(low, cr) | bits(high, cr) << 16;
+            const std::uint32_t lfs = bits(low, lf) | bits(high, lf) << 16;
+            // The LF of a CR LF ends no line (lineBreakAt skips one after the window).
+            std::uint32_t mask = crs | (lfs & ~(crs << 1));
             while (mask != 0) {
                 if (!lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return;
                 mask &= mask - 1;
@@ -262,15 +263,18 @@ void checkLengths(View<Char> text) {
 
 template <class Char>
 LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLines& hidden) {
-    // Collected in this thread's scratch vectors, kept in ones of the exact size.
+    // Collected in this thread's scratch vectors (lent out while they fill),
+    // kept in ones of the exact size.
     thread_local LineBuffer::Bounds scratch;
-    LineBuffer::Bounds& bounds = scratch;
+    LineBuffer::Bounds bounds = std::move(scratch);
     bounds.clear();
     std::int32_t physical = 0;
     bool inHeader = true;
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
     if (text.size() >= limit) throw std::bad_alloc();
     const Char* d = text.data();
+    // A member attribute line holds ".VB_": only such lines are looked at.
+    NextMark vbWords(text, Char('.'), [](View<Char> t, std::size_t at) { return asciiWordAt(t, at + 1, "VB_"); });
     // Called for every line of every module: inlined into the walk.
     forEachLine(text, 0, [&](std::size_t start, std::size_t end) __attribute__((always_inline)) {
         ++physical;
@@ -281,9 +285,8 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
             hide = startsWithAttribute(line);
             inHeader = hide;
         }
-        if (!hide) {
-            const std::size_t first = skipIndent(d, start, end, text.size()) - start;
-            hide = mayBeAttribute(line, first) && isMemberAttribute(line, first);
+        if (!hide && vbWords.within(start, end) != View<Char>::npos) {
+            hide = isMemberAttribute(line, skipIndent(d, start, end, text.size()) - start);
         }
         if (hide) {
             if (bounds.empty()) {
@@ -296,7 +299,9 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
         bounds.add(start, end);
         return true;
     });
-    return bounds.compact();
+    LineBuffer::Bounds exact = bounds.compact();
+    scratch = std::move(bounds);
+    return exact;
 }
 
 }  // namespace

@@ -143,14 +143,14 @@ bool endsProcStatement(View<Char> line) {
 }
 
 // A statement starts at `first` (the end of the line's blanks) or after a
-// colon, and an End statement with a character that folds to "e": the
-// statement walk above runs only when one such start is there.
+// colon (`colon`: the first, or npos), and an End statement with a
+// character that folds to "e": the statement walk above runs only when one
+// such start is there.
 template <class Char>
-bool endsProc(View<Char> line, std::size_t first) {
+bool endsProc(View<Char> line, std::size_t first, std::size_t colon) {
     const auto mayStartEnd = [&](std::size_t at) { return at < line.size() && foldedUnit(line[at]) == u'e'; };
     bool candidate = mayStartEnd(first);
-    for (std::size_t colon = line.find(Char(':')); !candidate && colon != View<Char>::npos;
-         colon = line.find(Char(':'), colon + 1)) {
+    for (; !candidate && colon != View<Char>::npos; colon = line.find(Char(':'), colon + 1)) {
         candidate = mayStartEnd(skipBlanks(line, colon + 1));
     }
     return candidate && endsProcStatement(line);
@@ -159,8 +159,8 @@ bool endsProc(View<Char> line, std::size_t first) {
 // endsProc, with the cheap case first: without a colon only the first
 // statement can be an End.
 template <class Char>
-bool closesProcedure(View<Char> line, std::size_t first, bool hasColon) {
-    if (hasColon) return endsProc(line, first);
+bool closesProcedure(View<Char> line, std::size_t first, std::size_t colon) {
+    if (colon != View<Char>::npos) return endsProc(line, first, colon);
     if (lowered(line, first) != u'e') return false;
     return endStatementAt(line, first);
 }
@@ -174,26 +174,6 @@ View<Char> textOf(const LineBuffer& lines) {
     }
 }
 
-// The first colon in the text at or after an offset, for offsets that only
-// grow: one search per colon instead of one per line.
-template <class Char>
-class NextColon {
-public:
-    explicit NextColon(View<Char> text) : text_(text) {}
-    bool within(std::size_t start, std::size_t end) {
-        if (!known_ || (next_ < start && next_ != View<Char>::npos)) {
-            next_ = text_.find(Char(':'), start);
-            known_ = true;
-        }
-        return next_ < end;
-    }
-
-private:
-    View<Char> text_;
-    std::size_t next_ = 0;
-    bool known_ = false;
-};
-
 template <class Char>
 ProcedureMap mapLines(const LineBuffer& lines) {
     ProcedureMap map;
@@ -201,14 +181,14 @@ ProcedureMap mapLines(const LineBuffer& lines) {
     bool open = false;  // the last procedure has not met its End yet
     const View<Char> text = textOf<Char>(lines);
     const Char* d = text.data();
-    NextColon<Char> colons(text);
+    NextMark colons(text, Char(':'), [](View<Char>, std::size_t) { return true; });
     std::basic_string<Char> joined;
     const std::int32_t count = lines.count();
     for (std::int32_t n = 1; n <= count;) {
         std::size_t start = lines.lineStart(n);
         View<Char> logical(d + start, lines.lineEnd(n) - start);
         std::size_t first = 0;
-        bool hasColon = false;
+        std::size_t colon = View<Char>::npos;  // the first in the line
         if (n < count && continues(logical)) {
             joined.clear();
             while (continues(logical) && n < count) {
@@ -221,15 +201,16 @@ ProcedureMap mapLines(const LineBuffer& lines) {
             joined += logical;
             logical = joined;
             first = skipBlanks(logical, 0);
-            hasColon = logical.find(Char(':')) != View<Char>::npos;
+            colon = logical.find(Char(':'));
         } else {
             const std::size_t end = start + logical.size();
             first = skipIndent(d, start, end, text.size()) - start;
-            hasColon = colons.within(start, end);
+            colon = colons.within(start, end);
+            if (colon != View<Char>::npos) colon -= start;
         }
         const std::int32_t last = n++;
         if (open) {
-            if (closesProcedure(logical, first, hasColon)) {
+            if (closesProcedure(logical, first, colon)) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }
@@ -241,7 +222,7 @@ ProcedureMap mapLines(const LineBuffer& lines) {
                 const std::int32_t firstLine =
                     map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
                 map.procedures.push_back(ProcedureSpan{firstLine, count, std::move(header->name), header->kind});
-                open = !endsProc(logical, first);
+                open = !endsProc(logical, first, colon);
                 if (!open) map.procedures.back().lastLine = last;
                 continue;
             }
@@ -262,7 +243,9 @@ std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalL
     return parseHeader(logicalLine);
 }
 
-bool endsProcedure(std::u16string_view logicalLine) { return endsProc(logicalLine, skipBlanks(logicalLine, 0)); }
+bool endsProcedure(std::u16string_view logicalLine) {
+    return endsProc(logicalLine, skipBlanks(logicalLine, 0), logicalLine.find(u':'));
+}
 
 ProcedureMap mapProcedures(const LineBuffer& lines) {
     return lines.isNarrow() ? mapLines<char>(lines) : mapLines<char16_t>(lines);

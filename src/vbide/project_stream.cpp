@@ -5,6 +5,7 @@
 #include "module_file.h"
 #include "office_document.h"
 #include "project_loader.h"
+#include "shared_bytes.h"
 #include "text_codec.h"
 
 #include <condition_variable>
@@ -196,6 +197,7 @@ struct ProjectStream::State {
     std::size_t consumer = 0;     // the source next() hands out
     std::size_t nextResolve = 0;  // the next source to resolve
     std::size_t heldBytes = 0;
+    std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
 
     std::optional<Job> pickJob() {
         for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
@@ -228,10 +230,19 @@ struct ProjectStream::State {
                 break;  // no more threads to be had: the caller's thread does the rest
             }
         }
-        workAvailable.notify_all();
+        wakeFor(pending);
     }
 
-    void run(const Job& job) {
+    // Wakes as many idle workers as there are jobs for them, not all: a
+    // worker woken for nothing costs two switches.
+    void wakeFor(std::size_t jobs) {
+        for (std::size_t woken = 0; woken < std::min<std::size_t>(jobs, idle); ++woken) workAvailable.notify_one();
+    }
+
+    // Runs the job with the lock let go and takes it again to hand in what
+    // the job made (the caller picks its next job under the same turn).
+    void run(const Job& job, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
         Source& source = sources[job.source];  // the vector never changes size
         if (job.file == SIZE_MAX) {
             std::exception_ptr failure;
@@ -240,7 +251,7 @@ struct ProjectStream::State {
             } catch (...) {
                 failure = asLoadError(source.path);
             }
-            const std::lock_guard lock(mutex);
+            lock.lock();
             source.failure = failure;
             source.slots.resize(source.files.size());
             source.resolved = true;
@@ -270,8 +281,13 @@ struct ProjectStream::State {
             }
         }
         slot.done = true;
-        const std::lock_guard lock(mutex);
-        if (source.consumed) return;
+        lock.lock();
+        if (source.consumed) {
+            lock.unlock();
+            slot = Slot{};  // let go of outside the lock
+            lock.lock();
+            return;
+        }
         source.bytes += bytes;
         heldBytes += bytes;
         source.slots[job.file] = std::move(slot);
@@ -288,9 +304,7 @@ struct ProjectStream::State {
                 --idle;
                 continue;
             }
-            lock.unlock();
-            run(*job);
-            lock.lock();
+            run(*job, lock);
         }
     }
 
@@ -301,7 +315,8 @@ struct ProjectStream::State {
         source.consumed = true;
         heldBytes -= source.bytes;
         ++consumer;
-        workAvailable.notify_all();
+        if (consumer == sources.size()) blockReuse.reset();
+        wakeFor(pendingJobs());
     }
 };
 
@@ -339,9 +354,7 @@ StreamedProject ProjectStream::nextWithWork() {
             if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
         }
         if (const auto job = s.pickJob()) {
-            lock.unlock();
-            s.run(*job);
-            lock.lock();
+            s.run(*job, lock);
             continue;
         }
         s.slotDone.wait(lock);

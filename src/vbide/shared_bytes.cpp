@@ -8,13 +8,10 @@
 namespace vbide {
 
 namespace {
-constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
-// Blocks let go and kept mapped for the next one asked for: their pages are
-// in place, so reading into them costs no page faults. A new block is mapped
-// only when none is spare, so spares never raise the peak; past this many
-// they go back to the system.
-constexpr std::size_t kSpareBlocks = 64;
+constexpr std::size_t kBlockBytes = ReadArena::kBlockBytes;
+// Spare blocks kept at most while a loader runs. A new block is mapped only
+// when none is spare, so the spares of a load never raise its peak.
+constexpr std::size_t kSpareBlocks = 256;
 
 void* mapped(std::size_t bytes) {
     void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -45,11 +42,26 @@ public:
         }
     }
 
+    void addUser() {
+        const std::lock_guard lock(mutex_);
+        ++users_;
+    }
+
+    void dropUser() noexcept {
+        std::vector<void*> spare;
+        {
+            const std::lock_guard lock(mutex_);
+            if (--users_ > 0) return;
+            spare.swap(spare_);
+        }
+        for (void* block : spare) ::munmap(block, kBlockBytes);
+    }
+
 private:
     void give(char* block) noexcept {
         {
             const std::lock_guard lock(mutex_);
-            if (spare_.size() < kSpareBlocks) {
+            if (users_ > 0 && spare_.size() < kSpareBlocks) {
                 try {
                     spare_.push_back(block);
                     return;
@@ -62,6 +74,7 @@ private:
 
     std::mutex mutex_;
     std::vector<void*> spare_;
+    std::size_t users_ = 0;
 };
 
 SpareBlocks& spareBlocks() {
@@ -118,5 +131,9 @@ ReadArena& threadArena() {
     thread_local ReadArena arena;
     return arena;
 }
+
+BlockReuse::BlockReuse() { spareBlocks().addUser(); }
+
+BlockReuse::~BlockReuse() { spareBlocks().dropUser(); }
 
 }  // namespace vbide

@@ -22,6 +22,11 @@ struct SharedBytes {
 // current block; room not kept serves the next file.
 class ReadArena {
 public:
+    // Blocks are this large; a file whose room is a quarter of that or
+    // more gets a block of its own.
+    static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+    static constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
+
     // Room for `bytes`, valid until the next call.
     char* room(std::size_t bytes);
     // The first `used` bytes of the last room, kept for good.
@@ -35,5 +40,17 @@ private:
 };
 
 ReadArena& threadArena();
+
+// While one lives, a block let go stays mapped for the next one asked for:
+// its pages are in place, so reading into it costs no page faults. When the
+// last one goes, the spare blocks go back to the system, and so does every
+// block let go after that. A loader holds one while it has files to read.
+class BlockReuse {
+public:
+    BlockReuse();
+    ~BlockReuse();
+    BlockReuse(const BlockReuse&) = delete;
+    BlockReuse& operator=(const BlockReuse&) = delete;
+};
 
 }  // namespace vbide

@@ -96,4 +96,28 @@ std::size_t skipIndent(const Char* text, std::size_t at, std::size_t end, [[mayb
     return at;
 }
 
+// The first `mark` that `accept(text, at)` takes within a line (npos if
+// none), for lines asked for in text order: one search per mark, not one
+// per line.
+template <class Char, class Accept>
+class NextMark {
+public:
+    NextMark(View<Char> text, Char mark, Accept accept) : text_(text), mark_(mark), accept_(accept) {}
+    std::size_t within(std::size_t start, std::size_t end) {
+        if (!known_ || (next_ < start && next_ != View<Char>::npos)) {
+            next_ = text_.find(mark_, start);
+            while (next_ != View<Char>::npos && !accept_(text_, next_)) next_ = text_.find(mark_, next_ + 1);
+            known_ = true;
+        }
+        return next_ < end ? next_ : View<Char>::npos;
+    }
+
+private:
+    View<Char> text_;
+    Char mark_;
+    Accept accept_;
+    std::size_t next_ = 0;
+    bool known_ = false;
+};
+
 }  // namespace vbide::units

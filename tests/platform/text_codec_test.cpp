@@ -38,7 +38,7 @@ TEST(Utf8, RoundTripAndMalformedInput) {
 // Long texts are converted in runs of units: a high byte, a pair or a
 // lone surrogate at every place around the runs' edges.
 TEST(Windows1252, EveryPlaceInARun) {
-    for (const unsigned char high : {0x80, 0x9F, 0xE4, 0xFF}) {
+    for (const unsigned char high : std::initializer_list<unsigned char>{0x80, 0x9F, 0xE4, 0xFF}) {
         for (std::size_t at = 0; at < 40; ++at) {
             std::string bytes(40, 'a');
             bytes[at] = static_cast<char>(high);

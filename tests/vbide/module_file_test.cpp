@@ -2,6 +2,7 @@
 // whatever its size, wherever it lands in a block, and whatever the block
 // held before.
 #include "module_file.h"
+#include "shared_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,13 @@ std::string textOf(std::size_t size, char seed) {
 TEST(ModuleFile, EveryFileIsReadWholeWhereverItLandsInABlock) {
     const fs::path root = fs::temp_directory_path() / ("zw-module-file-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    // Four files and one of 31 bytes fill a 1 MB block to its last byte (each
+    // Four files and one of 31 bytes fill a block to its last byte (each
     // file's room is its size and one byte, and a file takes its size
-    // rounded up to eight); then a block of its own just past a quarter of
-    // a block, and sizes on either side of that edge.
-    const std::size_t sizes[] = {262136, 262136, 262136, 262136, 31, 100, 0, 7, 262142, 262143, 262144, 5000};
+    // rounded up to eight); then sizes on either side of the room that gets
+    // a block of its own.
+    constexpr std::size_t own = vbide::ReadArena::kOwnBlockFrom;
+    static_assert(vbide::ReadArena::kBlockBytes == 4 * own && own % 8 == 0);
+    const std::size_t sizes[] = {own - 8, own - 8, own - 8, own - 8, 31, 100, 0, 7, own - 2, own - 1, own, 5000};
     const auto loadRound = [&](char seed) {
         std::vector<vbide::LoadedModule> modules;
         std::vector<std::string> texts;
@@ -62,6 +65,7 @@ TEST(ModuleFile, EveryFileIsReadWholeWhereverItLandsInABlock) {
             EXPECT_TRUE(modules[i].code->narrow() == texts[i]) << "file " << i << " of " << texts[i].size() << " bytes";
         }
     };
+    const vbide::BlockReuse reuse;  // as while a loader runs
     auto first = loadRound('a');
     const auto second = loadRound('b');
     expectWhole(first);
