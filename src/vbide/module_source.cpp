@@ -155,10 +155,16 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        const auto bits = [](__m128i block, __m128i byte) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
+        };
+        for (; i + 32 <= n; i += 32) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
+            const std::uint32_t crs = bits(low, cr) | bits(high, cr) << 16;
+            const std::uint32_t lfs = bits(low, lf) | bits(high, lf) << 16;
+            // The LF of a CR LF ends no line (lineBreakAt skips one after the window).
+            std::uint32_t mask = crs | (lfs & ~(crs << 1));
             while (mask != 0) {
                 if (!lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return;
                 mask &= mask - 1;
