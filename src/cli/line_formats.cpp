@@ -9,36 +9,27 @@ namespace {
 
 // Line breaks in a path or a text would split the hit's line.
 void appendGrepField(std::string& out, std::u16string_view field) {
-    text::appendUtf8Escaped(out, field, [](char c) -> const char* {
-        if (c == '\n') return "\\n";
-        if (c == '\r') return "\\r";
-        return nullptr;
-    });
+    static const text::Utf8Escapes kEscapes({{'\n', "\\n"}, {'\r', "\\r"}});
+    text::appendUtf8Escaped(out, field, kEscapes);
 }
 
 // The escaping of GitHub's workflow commands: a message keeps `:` and `,`,
 // a property value (file, title) does not.
 void appendGithubField(std::string& out, std::u16string_view field, bool property) {
-    text::appendUtf8Escaped(out, field, [property](char c) -> const char* {
-        switch (c) {
-        case '%': return "%25";
-        case '\r': return "%0D";
-        case '\n': return "%0A";
-        case ':': return property ? "%3A" : nullptr;
-        case ',': return property ? "%2C" : nullptr;
-        default: return nullptr;
-        }
-    });
+    static const text::Utf8Escapes kMessage({{'%', "%25"}, {'\r', "%0D"}, {'\n', "%0A"}});
+    static const text::Utf8Escapes kProperty({{'%', "%25"}, {'\r', "%0D"}, {'\n', "%0A"}, {':', "%3A"}, {',', "%2C"}});
+    text::appendUtf8Escaped(out, field, property ? kProperty : kMessage);
 }
 
 }  // namespace
 
 std::string asGrepLines(const ScanResult& result) {
+    ResultTexts texts(result, appendGrepField);
     std::string out;
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
-        appendGrepField(out, source.path);
+        out += texts.path(location.source);
         out += ':';
         if (source.document) {
             appendGrepField(out, row.cells[results::SpalteModul]);
@@ -57,12 +48,13 @@ std::string asGrepLines(const ScanResult& result) {
 }
 
 std::string asGithubCommands(const ScanResult& result) {
+    ResultTexts texts(result, [](std::string& out, std::u16string_view text) { appendGithubField(out, text, true); });
     std::string out;
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
         out += "::notice file=";
-        appendGithubField(out, source.path, true);
+        out += texts.path(location.source);
         if (!source.document) {
             out += ",line=";
             appendDecimal(out, location.fileLine);
@@ -70,7 +62,7 @@ std::string asGithubCommands(const ScanResult& result) {
             appendDecimal(out, location.column);
         }
         out += ",title=";
-        appendGithubField(out, result.markers.at(location.marker), true);
+        out += texts.marker(location.marker);
         out += "::";
         if (source.document) {
             appendGithubField(out, row.cells[results::SpalteModul], false);

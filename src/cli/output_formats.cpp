@@ -4,6 +4,7 @@
 #include "json_text.h"
 #include "text_codec.h"
 
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -19,10 +20,15 @@ namespace {
 using results::ResultList;
 
 std::string asText(const ResultList& list) {
+    constexpr std::size_t kPieces = 13;  // a row's export block: nine pieces and four line ends
     std::string out;
+    std::array<std::u16string_view, kPieces> pieces;
     for (const auto& row : list.rows()) {
+        std::size_t count = 0;
         results::forEachExportPiece(
-            row, [&](std::u16string_view piece) { text::appendUtf8(out, piece); }, [&] { out += '\n'; });
+            row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },
+            [&] { pieces.at(count++) = u"\n"; });
+        text::appendUtf8(out, std::span(pieces.data(), count));
     }
     return out;
 }
@@ -30,6 +36,7 @@ std::string asText(const ResultList& list) {
 // An array of objects, four spaces of indent per level, keys in this order.
 std::string asJson(const ScanResult& result) {
     if (result.list.empty()) return "[\n]\n";
+    ResultTexts texts(result, appendJsonString);
     std::string out = "[\n";
     bool first = true;
     for (const auto& row : result.list.rows()) {
@@ -46,14 +53,14 @@ std::string asJson(const ScanResult& result) {
         out += ",\n        \"zeile\": ";
         text::appendUtf8(out, row.cells[results::SpalteZeile]);
         out += ",\n        \"datei\": ";
-        appendJsonString(out, source.path);
+        out += texts.path(location.source);
         out += ",\n        \"dateizeile\": ";
         if (source.document) out += "null";
         else appendDecimal(out, location.fileLine);
         out += ",\n        \"spalte\": ";
         appendDecimal(out, location.column);
         out += ",\n        \"marker\": ";
-        appendJsonString(out, result.markers.at(location.marker));
+        out += texts.marker(location.marker);
         out += "\n    }";
     }
     out += "\n]\n";
@@ -62,18 +69,12 @@ std::string asJson(const ScanResult& result) {
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
 void appendTsvField(std::string& out, std::u16string_view cell) {
-    text::appendUtf8Escaped(out, cell, [](char c) -> const char* {
-        switch (c) {
-        case '\t': return "\\t";
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\\': return "\\\\";
-        default: return nullptr;
-        }
-    });
+    static const text::Utf8Escapes kEscapes({{'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\\', "\\\\"}});
+    text::appendUtf8Escaped(out, cell, kEscapes);
 }
 
 std::string asTsv(const ScanResult& result) {
+    ResultTexts texts(result, appendTsvField);
     std::string out = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
     for (const auto& row : result.list.rows()) {
         for (const auto& cell : row.cells) {
@@ -82,13 +83,13 @@ std::string asTsv(const ScanResult& result) {
         }
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
-        appendTsvField(out, source.path);
+        out += texts.path(location.source);
         out += '\t';
         if (!source.document) appendDecimal(out, location.fileLine);
         out += '\t';
         appendDecimal(out, location.column);
         out += '\t';
-        appendTsvField(out, result.markers.at(location.marker));
+        out += texts.marker(location.marker);
         out += '\n';
     }
     return out;

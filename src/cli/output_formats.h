@@ -6,7 +6,9 @@
 #include "scan_result.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -14,6 +16,28 @@ std::string formatHits(const ScanResult& result, OutputFormat format);
 
 // The number's decimal digits (and sign) onto the end of `out`.
 void appendDecimal(std::string& out, std::int64_t value);
+
+// The texts of a result's file paths and markers as a format writes them
+// (`append(out, text)`), each worked out once however many rows name it.
+template <class Append>
+class ResultTexts {
+public:
+    ResultTexts(const ScanResult& result, Append append)
+        : result_(result), append_(std::move(append)), paths_(result.sources.size()), markers_(result.markers.size()) {}
+    const std::string& path(std::uint32_t source) { return once(paths_.at(source), result_.sources.at(source).path); }
+    const std::string& marker(std::uint32_t marker) { return once(markers_.at(marker), result_.markers.at(marker)); }
+
+private:
+    const std::string& once(std::optional<std::string>& text, std::u16string_view from) {
+        if (!text) append_(text.emplace(), from);
+        return *text;
+    }
+
+    const ScanResult& result_;
+    Append append_;
+    std::vector<std::optional<std::string>> paths_;
+    std::vector<std::optional<std::string>> markers_;
+};
 
 // One line per hit for editors and CI (line_formats.cpp).
 std::string asGrepLines(const ScanResult& result);

@@ -1,11 +1,11 @@
 // The hits as a SARIF 2.1.0 log, for code-scanning services and viewers.
 #include "output_formats.h"
 
+#include "json_text.h"
 #include "text_codec.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -14,6 +14,7 @@ namespace cli {
 namespace {
 
 using nlohmann::ordered_json;
+using namespace std::string_view_literals;
 
 std::string utf8(std::u16string_view text) { return text::toUtf8(text); }
 
@@ -51,24 +52,12 @@ ordered_json rules(const ScanResult& result) {
     return list;
 }
 
-// A JSON string as the log's skeleton is dumped: quote, backslash and the
-// control characters escaped (\b \t \n \f \r, the others as \u00xx),
-// everything else as UTF-8. The pieces are written as one string.
+// A JSON string as the log's skeleton is dumped: the escapes of JSON,
+// a lone surrogate as U+FFFD. The pieces are written as one string.
 void appendString(std::string& out, std::initializer_list<std::u16string_view> pieces) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    static const std::array<std::string, 0x20> kControl = [] {
-        std::array<std::string, 0x20> escapes;
-        for (std::size_t c = 0; c < escapes.size(); ++c) escapes[c] = std::string("\\u00") + kHex[c >> 4] + kHex[c & 0xF];
-        escapes['\b'] = "\\b", escapes['\t'] = "\\t", escapes['\n'] = "\\n", escapes['\f'] = "\\f", escapes['\r'] = "\\r";
-        return escapes;
-    }();
-    const auto escape = [](char c) -> const char* {
-        if (c == '"') return "\\\"";
-        if (c == '\\') return "\\\\";
-        return static_cast<unsigned char>(c) < 0x20 ? kControl[static_cast<unsigned char>(c)].c_str() : nullptr;
-    };
+    static const text::Utf8Escapes kEscapes = jsonEscapes(false);
     out += '"';
-    for (const std::u16string_view piece : pieces) text::appendUtf8Escaped(out, piece, escape);
+    for (const std::u16string_view piece : pieces) text::appendUtf8Escaped(out, piece, kEscapes);
     out += '"';
 }
 
@@ -76,88 +65,86 @@ void appendString(std::string& out, std::initializer_list<std::u16string_view> p
 // at their depth in the log, instead of through a tree per result.
 class ResultWriter {
 public:
-    explicit ResultWriter(const ScanResult& result) : result_(result), uris_(result.sources.size()) {}
+    explicit ResultWriter(const ScanResult& result)
+        : result_(result),
+          uris_(result, [](std::string& out, std::u16string_view path) { out += uriOf(path); }),
+          ruleIds_(result, [](std::string& out, std::u16string_view marker) { appendString(out, {marker}); }) {}
 
     void write(std::string& out, const results::ResultRow& row) {
         const HitLocation& location = result_.locationOf(row);
         const SourceFile& source = result_.sourceOf(location);
         const std::u16string& module = row.cells[results::SpalteModul];
         out += R"({
-          "ruleId": )";
-        appendString(out, {result_.markers.at(location.marker)});
+          "ruleId": )"sv;
+        out += ruleIds_.marker(location.marker);
         out += R"(,
-          "ruleIndex": )";
+          "ruleIndex": )"sv;
         appendDecimal(out, location.marker);
         out += R"(,
           "level": "note",
           "message": {
-            "text": )";
+            "text": )"sv;
         appendString(out, {row.cells[results::SpalteToDo]});
         out += R"(
           },
           "locations": [
             {
-              )";
+              )"sv;
         if (source.document) {
             // A document has no file lines: its hits are placed by module and editor line.
             out += R"("message": {
-                "text": )";
+                "text": )"sv;
             appendString(out, {source.path, u", Modul ", module, u", Zeile ", row.cells[results::SpalteZeile]});
             out += R"(
               },
-              )";
+              )"sv;
         } else {
             out += R"("physicalLocation": {
                 "artifactLocation": {
-                  "uri": ")";
-            out += uriOf(location.source);
+                  "uri": ")"sv;
+            out += uris_.path(location.source);
             out += R"("
                 },
                 "region": {
-                  "startLine": )";
+                  "startLine": )"sv;
             appendDecimal(out, location.fileLine);
             out += R"(,
-                  "startColumn": )";
+                  "startColumn": )"sv;
             appendDecimal(out, location.column);
             out += R"(
                 }
               },
-              )";
+              )"sv;
         }
         out += R"("logicalLocations": [
                 {
-                  "name": )";
+                  "name": )"sv;
         if (location.declarations) {
             appendString(out, {module});
             out += R"(,
-                  "kind": "module")";
+                  "kind": "module")"sv;
         } else {
             const std::u16string& procedure = row.cells[results::SpalteProzedur];
             appendString(out, {procedure});
             out += R"(,
-                  "fullyQualifiedName": )";
+                  "fullyQualifiedName": )"sv;
             appendString(out, {module, u".", procedure});
             out += R"(,
-                  "kind": "function")";
+                  "kind": "function")"sv;
         }
         out += R"(
                 }
               ]
             }
           ]
-        })";
+        })"sv;
     }
 
 private:
-    // Written once for each file.
-    const std::string& uriOf(std::uint32_t source) {
-        std::string& uri = uris_.at(source);
-        if (uri.empty()) uri = cli::uriOf(result_.sources.at(source).path);
-        return uri;
-    }
-
+    using Append = void (*)(std::string&, std::u16string_view);
     const ScanResult& result_;
-    std::vector<std::string> uris_;
+    ResultTexts<Append> uris_;     // of the paths
+    ResultTexts<Append> ruleIds_;  // of the markers
 };
 
 std::string dump(const ordered_json& value) { return value.dump(2, ' ', false, ordered_json::error_handler_t::replace); }

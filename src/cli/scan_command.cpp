@@ -80,8 +80,7 @@ void scanProject(vbide::StreamedProject& streamed, ScanResult& result, HitFilter
     const auto& components = streamed.project->components();
     std::size_t hits = 0;
     for (const auto& work : streamed.work) hits += std::any_cast<const ComponentOutcome&>(work).hits.size();
-    result.list.reserve(result.list.size() + hits);
-    result.locations.reserve(result.locations.size() + hits);
+    result.list.makeRoomFor(hits);
     for (std::size_t i = 0; i < components.size(); ++i) {
         auto& outcome = std::any_cast<ComponentOutcome&>(streamed.work.at(i));
         vb::showKeptReports(outcome.reports);

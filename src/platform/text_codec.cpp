@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <stdexcept>
 #include <iterator>
 
 namespace text {
@@ -26,6 +28,15 @@ constexpr std::array<char16_t, 256> k1252 = [] {
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether the kAsciiRun units at `from` are all ASCII: two 64-bit words
+// tested at once.
+constexpr std::size_t kAsciiRun = 8;
+bool isAsciiRun(const char16_t* from) {
+    std::uint64_t words[2];
+    std::memcpy(words, from, sizeof words);
+    return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
+}
 
 // Writes the UTF-8 bytes of `cp` at `to`; returns the end.
 char* encodeUtf8(char* to, char32_t cp) {
@@ -58,52 +69,94 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 }
 }  // namespace
 
-void appendUtf8(std::string& out, std::u16string_view text) {
-    // Encoded into a block on the stack and appended block by block: one
-    // size check a block instead of one a byte. Runs of ASCII are only
-    // narrowed, which the compiler vectorises.
-    constexpr std::size_t kBlock = 256;
-    constexpr std::size_t kRun = 16;
-    char block[kBlock];
-    char* to = block;
-    const char16_t* from = text.data();
-    const char16_t* const end = from + text.size();
-    while (from != end) {
-        if (to + 4 * kRun > block + kBlock) {
-            out.append(block, static_cast<std::size_t>(to - block));
-            to = block;
-        }
-        if (static_cast<std::size_t>(end - from) >= kRun) {
-            char16_t high = 0;
-            for (std::size_t i = 0; i < kRun; ++i) high |= from[i];
-            if (high < 0x80) {
-                for (std::size_t i = 0; i < kRun; ++i) to[i] = static_cast<char>(from[i]);
-                to += kRun;
-                from += kRun;
+namespace {
+
+char* unicodeEscape(char* to, char16_t unit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    *to++ = '\\';
+    *to++ = 'u';
+    for (int shift = 12; shift >= 0; shift -= 4) *to++ = kHex[(unit >> shift) & 0xF];
+    return to;
+}
+
+// Written through a pointer into room for the longest encoding (three
+// bytes a unit, a surrogate pair four for two, an escape at most six),
+// then cut back: one size check for all pieces instead of one a byte.
+// Runs of eight ASCII units that need no escape are narrowed at once.
+template <bool kEscaping>
+void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, const Utf8Escapes* escapes) {
+    std::size_t units = 0;
+    for (const std::u16string_view piece : pieces) units += piece.size();
+    const std::size_t before = out.size();
+    out.resize(before + (kEscaping ? Utf8Escapes::kLongest : 3) * units);
+    char* to = out.data() + before;
+    for (const std::u16string_view piece : pieces) {
+        const char16_t* from = piece.data();
+        const char16_t* const end = from + piece.size();
+        while (from != end) {
+            if (end - from >= static_cast<std::ptrdiff_t>(kAsciiRun) && isAsciiRun(from) &&
+                (!kEscaping || escapes->plainRun(from))) {
+                for (std::size_t i = 0; i < kAsciiRun; ++i) to[i] = static_cast<char>(from[i]);
+                from += kAsciiRun;
+                to += kAsciiRun;
                 continue;
             }
-        }
-        // Up to kRun units one by one: at most four bytes a unit.
-        for (const char16_t* stop = from + std::min<std::size_t>(kRun, static_cast<std::size_t>(end - from)); from < stop;) {
-            char32_t c = *from++;
+            const char16_t unit = *from++;
+            char32_t c = unit;
             if (c < 0x80) {
+                if constexpr (kEscaping) {
+                    if (const std::string_view escape = escapes->of(unit); !escape.empty()) {
+                        std::memcpy(to, escape.data(), escape.size());
+                        to += escape.size();
+                        continue;
+                    }
+                }
                 *to++ = static_cast<char>(c);
                 continue;
             }
-            if (isHighSurrogate(static_cast<char16_t>(c)) && from != end && isLowSurrogate(*from)) {
+            if (isHighSurrogate(unit) && from != end && isLowSurrogate(*from)) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (*from++ - 0xDC00);
-            } else if (isHighSurrogate(static_cast<char16_t>(c)) || isLowSurrogate(static_cast<char16_t>(c))) {
+            } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+                if constexpr (kEscaping) {
+                    if (escapes->loneSurrogatesEscaped()) {
+                        to = unicodeEscape(to, unit);
+                        continue;
+                    }
+                }
                 c = 0xFFFD;
             }
             to = encodeUtf8(to, c);
         }
     }
-    out.append(block, static_cast<std::size_t>(to - block));
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, std::span<const std::u16string_view> pieces) {
+    writeUtf8<false>(out, pieces, nullptr);
+}
+
+void appendUtf8(std::string& out, std::u16string_view text) { writeUtf8<false>(out, std::span(&text, 1), nullptr); }
+
+Utf8Escapes::Utf8Escapes(std::initializer_list<Escape> escapes, bool loneSurrogatesEscaped)
+    : loneSurrogatesEscaped_(loneSurrogatesEscaped) {
+    for (const Escape& escape : escapes) set(escape.unit, escape.text);
+}
+
+void Utf8Escapes::set(char unit, std::string_view text) {
+    const auto at = static_cast<unsigned char>(unit);
+    if (at >= 0x80 || text.size() > kLongest) throw std::invalid_argument("Utf8Escapes::set");
+    std::copy(text.begin(), text.end(), text_[at].begin());
+    length_[at] = static_cast<std::uint8_t>(text.size());
+}
+
+void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Escapes& escapes) {
+    writeUtf8<true>(out, std::span(&text, 1), &escapes);
 }
 
 std::string toUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
     appendUtf8(out, text);
     return out;
 }

@@ -2,8 +2,11 @@
 // Conversions at the edges: UTF-16 text inside, UTF-8 for terminals and
 // file names, Windows-1252 for the files the editor reads and writes.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,23 +15,38 @@ namespace text {
 std::string toUtf8(std::u16string_view text);
 // toUtf8 onto the end of `out`; a lone surrogate becomes U+FFFD.
 void appendUtf8(std::string& out, std::u16string_view text);
-// appendUtf8, with the ASCII units for which `escape(unit)` gives a text
-// (a `const char*`; nullptr keeps the unit) written as that text. The
-// bytes are those of escaping toUtf8's bytes one by one: no byte of a
-// character beyond ASCII is an ASCII byte.
-template <class Escape>
-void appendUtf8Escaped(std::string& out, std::u16string_view text, Escape escape) {
-    std::size_t plain = 0;  // start of the run not yet written
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] >= 0x80) continue;
-        const char* replacement = escape(static_cast<char>(text[i]));
-        if (!replacement) continue;
-        appendUtf8(out, text.substr(plain, i - plain));
-        out += replacement;
-        plain = i + 1;
+// appendUtf8 of each piece in turn: a surrogate pair split between two
+// pieces counts as two lone surrogates.
+void appendUtf8(std::string& out, std::span<const std::u16string_view> pieces);
+// The texts appendUtf8Escaped writes for some ASCII units (at most six
+// bytes each), and whether a lone surrogate becomes its \uxxxx escape
+// instead of U+FFFD.
+class Utf8Escapes {
+public:
+    static constexpr std::size_t kLongest = 6;
+    struct Escape {
+        char unit;
+        std::string_view text;
+    };
+    explicit Utf8Escapes(std::initializer_list<Escape> escapes = {}, bool loneSurrogatesEscaped = false);
+    void set(char unit, std::string_view text);
+
+    std::string_view of(char16_t unit) const { return {text_[unit].data(), length_[unit]}; }  // unit < 0x80
+    // Whether none of the eight ASCII units at `from` is escaped.
+    bool plainRun(const char16_t* from) const {
+        return (length_[from[0]] | length_[from[1]] | length_[from[2]] | length_[from[3]] | length_[from[4]] |
+                length_[from[5]] | length_[from[6]] | length_[from[7]]) == 0;
     }
-    appendUtf8(out, text.substr(plain));
-}
+    bool loneSurrogatesEscaped() const { return loneSurrogatesEscaped_; }
+
+private:
+    std::array<std::uint8_t, 0x80> length_{};
+    std::array<std::array<char, kLongest>, 0x80> text_{};
+    bool loneSurrogatesEscaped_;
+};
+
+// appendUtf8, with the units `escapes` names written as their texts.
+void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Escapes& escapes);
 
 // Malformed UTF-8 becomes U+FFFD, one per offending byte.
 std::u16string fromUtf8(std::string_view bytes);

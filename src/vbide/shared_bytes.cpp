@@ -9,7 +9,6 @@ namespace vbide {
 
 namespace {
 constexpr std::size_t kBlockBytes = ReadArena::kBlockBytes;
-constexpr std::size_t kOwnBlockFrom = ReadArena::kOwnBlockFrom;
 // Spare blocks kept at most while a loader runs. A new block is mapped only
 // when none is spare, so the spares of a load never raise its peak.
 constexpr std::size_t kSpareBlocks = 256;

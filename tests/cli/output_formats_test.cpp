@@ -195,7 +195,7 @@ TEST_P(SarifText, IsWrittenAsAJsonTreeDumpsIt) {
     result.locations.push_back({0, 1, 1, 0, false});
     const std::string sarif = cli::formatHits(result, OutputFormat::Sarif);
     const auto dumped = [](std::u16string_view value) { return nlohmann::ordered_json(text::toUtf8(value)).dump(); };
-    for (const std::string expected : {"\"text\": " + dumped(text), "\"name\": " + dumped(u"P" + text),
+    for (const std::string& expected : {"\"text\": " + dumped(text), "\"name\": " + dumped(u"P" + text),
                                        "\"fullyQualifiedName\": " + dumped(u"M" + text + u".P" + text)}) {
         EXPECT_NE(sarif.find(expected), std::string::npos) << expected;
     }

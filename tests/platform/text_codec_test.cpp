@@ -35,10 +35,10 @@ TEST(Utf8, RoundTripAndMalformedInput) {
     EXPECT_EQ(text::toUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
 }
 
-// Long texts are converted in runs of 16 units: a high byte, a pair or a
+// Long texts are converted in runs of units: a high byte, a pair or a
 // lone surrogate at every place around the runs' edges.
 TEST(Windows1252, EveryPlaceInARun) {
-    for (const unsigned char high : {0x80, 0x9F, 0xE4, 0xFF}) {
+    for (const unsigned char high : std::initializer_list<unsigned char>{0x80, 0x9F, 0xE4, 0xFF}) {
         for (std::size_t at = 0; at < 40; ++at) {
             std::string bytes(40, 'a');
             bytes[at] = static_cast<char>(high);

@@ -71,6 +71,11 @@ void ResultList::add(ResultRow row) {
     if (first && observer_) observer_->rowsWaiting();
 }
 
+void ResultList::makeRoomFor(std::size_t more) {
+    const std::size_t needed = rows_.size() + more;
+    if (needed > rows_.capacity()) rows_.reserve(std::max(needed, rows_.capacity() + rows_.capacity() / 2));
+}
+
 void ResultList::clear() {
     if (observer_) observer_->aboutToChange();
     rows_.clear();

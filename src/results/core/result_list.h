@@ -52,8 +52,9 @@ public:
     RowsInOrder rows() const;
 
     void add(ResultRow row);
-    // Makes room for `rows` rows in all, so that adding as many moves none.
-    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    // Makes room for `more` rows besides those held, so that adding them
+    // moves none; room grows by half at least, so adding stays linear.
+    void makeRoomFor(std::size_t more);
     void clear();
     // Places the waiting rows: one sort of them, one merge with the placed ones.
     void place() const;
