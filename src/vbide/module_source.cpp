@@ -240,17 +240,17 @@ void checkLengths(View<Char> text) {
     };
     if constexpr (std::is_same_v<Char, char>) {
         // Every line starting at `p` ends within the next kMaxLineLength + 1
-        // bytes; the last break there is where the next look starts.
+        // bytes; a line starts after the last LF there (after the last CR
+        // if there is no LF), and the next look starts at that line.
         const char* d = text.data();
         const std::size_t n = text.size();
         std::size_t p = 0;
         while (n - p > kMaxLineLength) {
             const std::size_t window = kMaxLineLength + 1;
-            const void* lf = memrchr(d + p, '\n', window);
-            const void* cr = memrchr(d + p, '\r', window);
-            const char* last = std::max(static_cast<const char*>(lf), static_cast<const char*>(cr));
+            const void* last = memrchr(d + p, '\n', window);
+            if (last == nullptr) last = memrchr(d + p, '\r', window);
             if (last == nullptr) fail(p);
-            p = static_cast<std::size_t>(last - d) + 1;
+            p = static_cast<std::size_t>(static_cast<const char*>(last) - d) + 1;
         }
     } else {
         forEachLine(text, 0, [&](std::size_t start, std::size_t end) {
