@@ -155,14 +155,13 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        const auto bits = [](__m128i block, __m128i byte) {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, byte)));
-        };
         for (; i + 32 <= n; i += 32) {
             const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
             const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
-            const std::uint32_t crs = bits(low, cr) | bits(high, cr) << 16;
-            const std::uint32_t lfs = bits(low, lf) | bits(high, lf) << 16;
+            const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr)) |
+                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, cr)) << 16);
+            const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf)) |
+                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, lf)) << 16);
             // The LF of a CR LF ends no line (lineBreakAt skips one after the window).
             std::uint32_t mask = crs | (lfs & ~(crs << 1));
             while (mask != 0) {
@@ -241,17 +240,17 @@ void checkLengths(View<Char> text) {
     };
     if constexpr (std::is_same_v<Char, char>) {
         // Every line starting at `p` ends within the next kMaxLineLength + 1
-        // bytes; the last break there is where the next look starts.
+        // bytes; a line starts after the last LF there (after the last CR
+        // if there is no LF), and the next look starts at that line.
         const char* d = text.data();
         const std::size_t n = text.size();
         std::size_t p = 0;
         while (n - p > kMaxLineLength) {
             const std::size_t window = kMaxLineLength + 1;
-            const void* lf = memrchr(d + p, '\n', window);
-            const void* cr = memrchr(d + p, '\r', window);
-            const char* last = std::max(static_cast<const char*>(lf), static_cast<const char*>(cr));
+            const void* last = memrchr(d + p, '\n', window);
+            if (last == nullptr) last = memrchr(d + p, '\r', window);
             if (last == nullptr) fail(p);
-            p = static_cast<std::size_t>(last - d) + 1;
+            p = static_cast<std::size_t>(static_cast<const char*>(last) - d) + 1;
         }
     } else {
         forEachLine(text, 0, [&](std::size_t start, std::size_t end) {

@@ -81,15 +81,15 @@ std::size_t skipIndent(const Char* text, std::size_t at, std::size_t end, [[mayb
         const __m128i tab = _mm_set1_epi8('\t');
         while (at < end && readable - at >= 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-            const auto blanks = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab))));
-            if (blanks != 0xFFFF) {
-                const std::size_t found = at + static_cast<std::size_t>(std::countr_one(blanks));
+            const auto others = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, tab))) ^ 0xFFFF);
+            if (others != 0) {
+                const std::size_t found = at + static_cast<std::size_t>(std::countr_zero(others));
                 return found < end ? found : end;
             }
             at += 16;
-            if (at >= end) return end;
         }
+        if (at >= end) return end;
     }
 #endif
     while (at < end && isBlank(text[at])) ++at;

@@ -51,6 +51,8 @@ const ByteCase kCases[] = {
      {u"' ToDo: a", u"' ToDo: b"}, u"ToDo: b", true, 2, 3},
     {"CR LF across a 16-byte block", std::string("Attribute VB_Name = \"M\"\r\n") + "'234567890123456789012\r\n' ToDo: c",
      {u"'234567890123456789012", u"' ToDo: c"}, u"ToDo:", true, 2, 3},
+    {"CR LF across a 32-byte step", bas("'" + std::string(37, '3') + "\r\n' ToDo: d"),
+     {u"'" + std::u16string(37, u'3'), u"' ToDo: d"}, u"ToDo:", true, 2, 3},
     {"marker across a line end", bas("' ToD\r\no: x\r\n"), {u"' ToD", u"o: x"}, u"ToDo:", true, 0, 0},
     {"marker across a hidden line", bas("' To\r\nAttribute X.VB_Y = 1\r\nDo: x"), {u"' To", u"Do: x"}, u"ToDo:", true,
      0, 0},

@@ -144,6 +144,11 @@ TEST_F(Loader, LinesLongerThanTheEditorTakesAreAnErrorNamingTheLine) {
     EXPECT_EQ(message, file.string() + ": Zeile 3 ist länger als 1023 Zeichen (mehr nimmt der VBA-Editor nicht an)");
     write("grenze.bas", "Attribute VB_Name = \"G\"\n" + std::string(1023, 'x'));
     EXPECT_EQ(loadError(root / "grenze.bas"), "<loaded>");
+    // A CR-only line end after the last LF still starts a line.
+    const fs::path mixed =
+        write("cr.bas", "Attribute VB_Name = \"C\"\n" + std::string(500, 'y') + "\nkurz\r" + std::string(1100, 'x'));
+    EXPECT_EQ(loadError(mixed),
+              mixed.string() + ": Zeile 4 ist länger als 1023 Zeichen (mehr nimmt der VBA-Editor nicht an)");
 }
 
 TEST_F(Loader, RunningOutOfMemoryIsALoadError) {
