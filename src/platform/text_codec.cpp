@@ -270,12 +270,21 @@ std::u16string fromWindows1252(std::string_view bytes) {
 }
 
 std::string toWindows1252(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    // One byte a unit at most (a surrogate pair gives one for two): written
+    // through a pointer, ASCII runs at once, then cut back.
+    std::string out(text.size(), '\0');
+    char* to = out.data();
+    const char16_t* from = text.data();
+    const char16_t* const end = from + text.size();
+    while (from != end) {
+        if (const std::size_t run = narrowPlainRuns(from, end, to, nullptr)) {
+            from += run;
+            to += run;
+            continue;
+        }
+        const char16_t c = *from++;
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
+            *to++ = static_cast<char>(c);
             continue;
         }
         char mapped = kUnmappable1252;
@@ -285,9 +294,10 @@ std::string toWindows1252(std::u16string_view text) {
                 break;
             }
         }
-        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
-        out += mapped;
+        if (isHighSurrogate(c) && from != end && isLowSurrogate(*from)) ++from;
+        *to++ = mapped;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
