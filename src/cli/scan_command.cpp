@@ -201,7 +201,7 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     if (options.outputFile) {
         if (!writeOutputFile(*options.outputFile, result.list, err)) allRead = false;
     } else {
-        out << formatHits(result, options.format);
+        writeHits(out, result, options.format);
         out.flush();
     }
     if (filter.written) {
