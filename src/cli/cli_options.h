@@ -23,6 +23,9 @@ struct ScanOptions {
     std::optional<std::string> baseline;
     std::optional<std::string> writeBaseline;
     std::string settingsFile;  // where the stored options live, for messages
+    // The process ends with the run: what the run holds is left to the end
+    // of the process, which gives all memory back at once.
+    bool memoryLeftToExit = false;
 };
 
 struct Command {

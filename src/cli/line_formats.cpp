@@ -23,9 +23,9 @@ void appendGithubField(std::string& out, std::u16string_view field, bool propert
 
 }  // namespace
 
-std::string asGrepLines(const ScanResult& result) {
+void asGrepLines(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, appendGrepField);
-    std::string out;
+    std::string& out = output.text;
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
@@ -43,13 +43,13 @@ std::string asGrepLines(const ScanResult& result) {
         out += ": ";
         appendGrepField(out, row.cells[results::SpalteToDo]);
         out += '\n';
+        output.rowWritten();
     }
-    return out;
 }
 
-std::string asGithubCommands(const ScanResult& result) {
+void asGithubCommands(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, [](std::string& out, std::u16string_view text) { appendGithubField(out, text, true); });
-    std::string out;
+    std::string& out = output.text;
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
@@ -72,8 +72,8 @@ std::string asGithubCommands(const ScanResult& result) {
         }
         appendGithubField(out, row.cells[results::SpalteToDo], false);
         out += '\n';
+        output.rowWritten();
     }
-    return out;
 }
 
 }  // namespace cli

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     }
     const auto settingsPath = platform::RegistryFile::defaultPath();
     command.scan.settingsFile = text::toUtf8(settingsPath);
+    command.scan.memoryLeftToExit = true;
     platform::IniSettingsStore settings{platform::RegistryFile(settingsPath)};
     platform::HeadlessPlatform headless(settings, std::cerr);
     platform::PlatformScope scope(headless);

@@ -19,25 +19,28 @@ namespace {
 
 using results::ResultList;
 
-std::string asText(const ResultList& list) {
+void asText(const ResultList& list, HitsOutput& output) {
     constexpr std::size_t kPieces = 13;  // a row's export block: nine pieces and four line ends
-    std::string out;
     std::array<std::u16string_view, kPieces> pieces;
     for (const auto& row : list.rows()) {
         std::size_t count = 0;
         results::forEachExportPiece(
             row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },
             [&] { pieces.at(count++) = u"\n"; });
-        text::appendUtf8(out, std::span(pieces.data(), count));
+        text::appendUtf8(output.text, std::span(pieces.data(), count));
+        output.rowWritten();
     }
-    return out;
 }
 
 // An array of objects, four spaces of indent per level, keys in this order.
-std::string asJson(const ScanResult& result) {
-    if (result.list.empty()) return "[\n]\n";
+void asJson(const ScanResult& result, HitsOutput& output) {
+    std::string& out = output.text;
+    if (result.list.empty()) {
+        out += "[\n]\n";
+        return;
+    }
     ResultTexts texts(result, appendJsonString);
-    std::string out = "[\n";
+    out += "[\n";
     bool first = true;
     for (const auto& row : result.list.rows()) {
         const HitLocation& location = result.locationOf(row);
@@ -62,9 +65,9 @@ std::string asJson(const ScanResult& result) {
         out += ",\n        \"marker\": ";
         out += texts.marker(location.marker);
         out += "\n    }";
+        output.rowWritten();
     }
     out += "\n]\n";
-    return out;
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
@@ -73,9 +76,10 @@ void appendTsvField(std::string& out, std::u16string_view cell) {
     text::appendUtf8Escaped(out, cell, kEscapes);
 }
 
-std::string asTsv(const ScanResult& result) {
+void asTsv(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, appendTsvField);
-    std::string out = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+    std::string& out = output.text;
+    out += "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
     for (const auto& row : result.list.rows()) {
         for (const auto& cell : row.cells) {
             appendTsvField(out, cell);
@@ -91,22 +95,42 @@ std::string asTsv(const ScanResult& result) {
         out += '\t';
         out += texts.marker(location.marker);
         out += '\n';
+        output.rowWritten();
     }
-    return out;
+}
+
+}  // namespace
+
+void HitsOutput::flush() {
+    if (stream_) stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+}
+
+namespace {
+
+void writeFormat(HitsOutput& output, const ScanResult& result, OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Text: return asText(result.list, output);
+    case OutputFormat::Json: return asJson(result, output);
+    case OutputFormat::Tsv: return asTsv(result, output);
+    case OutputFormat::Grep: return asGrepLines(result, output);
+    case OutputFormat::Sarif: return asSarif(result, output);
+    case OutputFormat::Github: return asGithubCommands(result, output);
+    }
 }
 
 }  // namespace
 
 std::string formatHits(const ScanResult& result, OutputFormat format) {
-    switch (format) {
-    case OutputFormat::Text: return asText(result.list);
-    case OutputFormat::Json: return asJson(result);
-    case OutputFormat::Tsv: return asTsv(result);
-    case OutputFormat::Grep: return asGrepLines(result);
-    case OutputFormat::Sarif: return asSarif(result);
-    case OutputFormat::Github: return asGithubCommands(result);
-    }
-    return {};
+    HitsOutput output;
+    writeFormat(output, result, format);
+    return std::move(output.text);
+}
+
+void writeHits(std::ostream& out, const ScanResult& result, OutputFormat format) {
+    HitsOutput output(&out);
+    writeFormat(output, result, format);
+    output.flush();
 }
 
 }  // namespace cli

@@ -7,12 +7,32 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace cli {
 
 std::string formatHits(const ScanResult& result, OutputFormat format);
+// The same bytes onto `out`, a chunk at a time as the rows are written:
+// the whole output is never held.
+void writeHits(std::ostream& out, const ScanResult& result, OutputFormat format);
+
+// Where a format writes: `text`, written to the stream (if there is one)
+// whenever a row leaves a chunk's worth in it.
+class HitsOutput {
+public:
+    explicit HitsOutput(std::ostream* stream = nullptr) : stream_(stream) {}
+    std::string text;
+    void rowWritten() {
+        if (stream_ && text.size() >= kChunk) flush();
+    }
+    void flush();
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 16;
+    std::ostream* stream_;
+};
 
 // The number's decimal digits (and sign) onto the end of `out`.
 void appendDecimal(std::string& out, std::int64_t value);
@@ -40,9 +60,9 @@ private:
 };
 
 // One line per hit for editors and CI (line_formats.cpp).
-std::string asGrepLines(const ScanResult& result);
-std::string asGithubCommands(const ScanResult& result);
+void asGrepLines(const ScanResult& result, HitsOutput& output);
+void asGithubCommands(const ScanResult& result, HitsOutput& output);
 // A SARIF 2.1.0 log (sarif_format.cpp).
-std::string asSarif(const ScanResult& result);
+void asSarif(const ScanResult& result, HitsOutput& output);
 
 }  // namespace cli

@@ -153,7 +153,7 @@ std::string dump(const ordered_json& value) { return value.dump(2, ' ', false, o
 
 // The log is dumped without its results, which are then written one by
 // one into their place.
-std::string asSarif(const ScanResult& result) {
+void asSarif(const ScanResult& result, HitsOutput& output) {
     const ordered_json log{
         {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
         {"version", "2.1.0"},
@@ -166,20 +166,27 @@ std::string asSarif(const ScanResult& result) {
                                        {"columnKind", "utf16CodeUnits"},
                                        {"results", ordered_json::array()}}})}};
     const std::string skeleton = dump(log);
-    if (result.list.empty()) return skeleton + "\n";
+    std::string& out = output.text;
+    if (result.list.empty()) {
+        out += skeleton;
+        out += '\n';
+        return;
+    }
     constexpr std::string_view kEmpty = "\"results\": []";
     const std::size_t at = skeleton.rfind(kEmpty);
-    std::string out = skeleton.substr(0, at);
+    out += std::string_view(skeleton).substr(0, at);
     out += "\"results\": [";
     ResultWriter writer(result);
+    bool first = true;
     for (const auto& row : result.list.rows()) {
-        out += out.back() == '[' ? "\n        " : ",\n        ";
+        out += first ? "\n        " : ",\n        ";
+        first = false;
         writer.write(out, row);
+        output.rowWritten();
     }
     out += "\n      ]";
     out += std::string_view(skeleton).substr(at + kEmpty.size());
     out += '\n';
-    return out;
 }
 
 }  // namespace cli

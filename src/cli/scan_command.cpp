@@ -17,6 +17,7 @@
 #include "vb_error.h"
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -129,6 +130,15 @@ bool writeOutputFile(const std::string& path, const results::ResultList& list, s
     }
 }
 
+// The rows and the idle loaders, kept reachable until the process ends:
+// freeing 30,000 rows one by one and joining the threads would cost a
+// tenth of a whole scan's time.
+struct LeftToExit {
+    ScanResult rows;
+    std::unique_ptr<vbide::ProjectStream> loaders;
+};
+LeftToExit* leftToExit = nullptr;
+
 }  // namespace
 
 int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
@@ -173,10 +183,11 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
                               columns](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
         return std::any(searchComponent(component, searchOptions, markers, columns));
     };
-    vbide::ProjectStream projects({options.projects.begin(), options.projects.end()}, std::move(streamOptions));
+    auto projects = std::make_unique<vbide::ProjectStream>(
+        std::vector<std::filesystem::path>(options.projects.begin(), options.projects.end()), std::move(streamOptions));
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            vbide::StreamedProject project = projects.nextWithWork();
+            vbide::StreamedProject project = projects->nextWithWork();
             scanProject(project, result, filter);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
@@ -190,7 +201,7 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     if (options.outputFile) {
         if (!writeOutputFile(*options.outputFile, result.list, err)) allRead = false;
     } else {
-        out << formatHits(result, options.format);
+        writeHits(out, result, options.format);
         out.flush();
     }
     if (filter.written) {
@@ -206,10 +217,13 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     if (filter.known) err << filter.leftOut << " bekannte ToDos aus der Baseline ausgelassen.\n";
     err << text::toUtf8(results::durationText(start, end)) << '\n';
 
+    const bool anyListed = !result.list.empty();
+    if (options.memoryLeftToExit) leftToExit = new LeftToExit{std::move(result), std::move(projects)};
+
     // An error report (the settings could not be read, a component failed)
     // means some ToDos may be missing: a gate must not pass on that.
     if (!allRead || reportsShown() != reportsBefore) return 2;
-    return options.failOnTodos && !result.list.empty() ? 1 : 0;
+    return options.failOnTodos && anyListed ? 1 : 0;
 }
 
 }  // namespace cli

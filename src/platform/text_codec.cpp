@@ -4,8 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <stdexcept>
 #include <iterator>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace text {
 
@@ -29,13 +33,48 @@ constexpr std::array<char16_t, 256> k1252 = [] {
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Whether the kAsciiRun units at `from` are all ASCII: two 64-bit words
-// tested at once.
-constexpr std::size_t kAsciiRun = 8;
-bool isAsciiRun(const char16_t* from) {
-    std::uint64_t words[2];
-    std::memcpy(words, from, sizeof words);
-    return ((words[0] | words[1]) & 0xFF80FF80FF80FF80u) == 0;
+// Narrows the `kRun` (8 or 16) units at `from` to `to` if all of them are
+// ASCII and `escapes` (if given) escapes none of them; false leaves `to`
+// alone.
+template <std::size_t kRun>
+bool narrowPlainRun(const char16_t* from, char* to, const Utf8Escapes* escapes) {
+    static_assert(kRun == 8 || kRun == 16);
+#if defined(__SSE2__)
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i second = kRun == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)) : first;
+    const __m128i beyondAscii =
+        _mm_and_si128(_mm_or_si128(first, second), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyondAscii, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i bytes = _mm_packus_epi16(first, second);  // exact: every unit is below 0x80
+    if (escapes) {
+        // Any control character counts as escaped here; the caller then
+        // goes unit by unit.
+        __m128i escaped =
+            escapes->controlsEscaped() ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)) : _mm_setzero_si128();
+        for (const char c : escapes->printableEscaped()) escaped = _mm_or_si128(escaped, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+        if (_mm_movemask_epi8(escaped) != 0) return false;
+    }
+    if constexpr (kRun == 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+    }
+    return true;
+#else
+    for (std::size_t i = 0; i < kRun; ++i) {
+        if (from[i] >= 0x80 || (escapes && !escapes->of(from[i]).empty())) return false;
+    }
+    for (std::size_t i = 0; i < kRun; ++i) to[i] = static_cast<char>(from[i]);
+    return true;
+#endif
+}
+
+// Narrows the longest run of 16 or 8 plain ASCII units at `from` there is
+// room for before `end`; returns the number of units, 0 for none.
+std::size_t narrowPlainRuns(const char16_t* from, const char16_t* end, char* to, const Utf8Escapes* escapes) {
+    if (end - from >= 16 && narrowPlainRun<16>(from, to, escapes)) return 16;
+    if (end - from >= 8 && narrowPlainRun<8>(from, to, escapes)) return 8;
+    return 0;
 }
 
 // Writes the UTF-8 bytes of `cp` at `to`; returns the end.
@@ -82,7 +121,7 @@ char* unicodeEscape(char* to, char16_t unit) {
 // Written through a pointer into room for the longest encoding (three
 // bytes a unit, a surrogate pair four for two, an escape at most six),
 // then cut back: one size check for all pieces instead of one a byte.
-// Runs of eight ASCII units that need no escape are narrowed at once.
+// Runs of ASCII units that need no escape are narrowed at once.
 template <bool kEscaping>
 void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, const Utf8Escapes* escapes) {
     std::size_t units = 0;
@@ -94,11 +133,9 @@ void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, co
         const char16_t* from = piece.data();
         const char16_t* const end = from + piece.size();
         while (from != end) {
-            if (end - from >= static_cast<std::ptrdiff_t>(kAsciiRun) && isAsciiRun(from) &&
-                (!kEscaping || escapes->plainRun(from))) {
-                for (std::size_t i = 0; i < kAsciiRun; ++i) to[i] = static_cast<char>(from[i]);
-                from += kAsciiRun;
-                to += kAsciiRun;
+            if (const std::size_t run = narrowPlainRuns(from, end, to, escapes)) {
+                from += run;
+                to += run;
                 continue;
             }
             const char16_t unit = *from++;
@@ -147,6 +184,10 @@ Utf8Escapes::Utf8Escapes(std::initializer_list<Escape> escapes, bool loneSurroga
 void Utf8Escapes::set(char unit, std::string_view text) {
     const auto at = static_cast<unsigned char>(unit);
     if (at >= 0x80 || text.size() > kLongest) throw std::invalid_argument("Utf8Escapes::set");
+    if (length_[at] == 0 && !text.empty()) {
+        if (at < 0x20) controlsEscaped_ = true;
+        else printableEscaped_ += unit;
+    }
     std::copy(text.begin(), text.end(), text_[at].begin());
     length_[at] = static_cast<std::uint8_t>(text.size());
 }
@@ -229,12 +270,21 @@ std::u16string fromWindows1252(std::string_view bytes) {
 }
 
 std::string toWindows1252(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    // One byte a unit at most (a surrogate pair gives one for two): written
+    // through a pointer, ASCII runs at once, then cut back.
+    std::string out(text.size(), '\0');
+    char* to = out.data();
+    const char16_t* from = text.data();
+    const char16_t* const end = from + text.size();
+    while (from != end) {
+        if (const std::size_t run = narrowPlainRuns(from, end, to, nullptr)) {
+            from += run;
+            to += run;
+            continue;
+        }
+        const char16_t c = *from++;
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out += static_cast<char>(c);
+            *to++ = static_cast<char>(c);
             continue;
         }
         char mapped = kUnmappable1252;
@@ -244,9 +294,10 @@ std::string toWindows1252(std::u16string_view text) {
                 break;
             }
         }
-        if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
-        out += mapped;
+        if (isHighSurrogate(c) && from != end && isLowSurrogate(*from)) ++from;
+        *to++ = mapped;
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

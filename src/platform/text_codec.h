@@ -32,16 +32,17 @@ public:
     void set(char unit, std::string_view text);
 
     std::string_view of(char16_t unit) const { return {text_[unit].data(), length_[unit]}; }  // unit < 0x80
-    // Whether none of the eight ASCII units at `from` is escaped.
-    bool plainRun(const char16_t* from) const {
-        return (length_[from[0]] | length_[from[1]] | length_[from[2]] | length_[from[3]] | length_[from[4]] |
-                length_[from[5]] | length_[from[6]] | length_[from[7]]) == 0;
-    }
+    // For a quick test of many units at once: whether a control character
+    // (below U+0020) has an escape, and the other units that have one.
+    bool controlsEscaped() const { return controlsEscaped_; }
+    std::string_view printableEscaped() const { return printableEscaped_; }
     bool loneSurrogatesEscaped() const { return loneSurrogatesEscaped_; }
 
 private:
     std::array<std::uint8_t, 0x80> length_{};
     std::array<std::array<char, kLongest>, 0x80> text_{};
+    bool controlsEscaped_ = false;
+    std::string printableEscaped_;
     bool loneSurrogatesEscaped_;
 };
 

@@ -122,7 +122,10 @@ std::size_t Needle::findIn(std::u16string_view text, std::size_t from) const {
 
 const Needle& needleFor(std::u16string_view target, bool matchCase) {
     thread_local std::optional<Needle> last;
-    if (!last || last->matchCase() != matchCase || last->target() != target) last.emplace(target, matchCase);
+    // Asked once for every hit: the word is compared as bytes.
+    const bool same = last && last->matchCase() == matchCase && last->target().size() == target.size() &&
+                      std::memcmp(last->target().data(), target.data(), target.size() * sizeof(char16_t)) == 0;
+    if (!same) last.emplace(target, matchCase);
     return *last;
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +182,28 @@ TEST(OutputFormats, SarifUrisAreEscapedAndAbsolutePathsAreFileUris) {
     EXPECT_NE(sarif.find("\"uri\": \"mit%20Leer/%C3%A4%231.bas\""), std::string::npos) << sarif;
     EXPECT_NE(sarif.find("\"uri\": \"file:///abs/x%20y.bas\""), std::string::npos) << sarif;
     EXPECT_EQ(sarifProblems(sarif), "");
+}
+
+// The scanner streams its output a chunk at a time: the bytes must be
+// those of the whole, at every chunk edge and in every format.
+TEST(OutputFormats, StreamedInChunksAsAWhole) {
+    cli::ScanResult result;
+    result.markers = {u"ToDo:", u"FIXME"};
+    result.sources = {{u"projekt/Modul1.bas", false}, {u"Mappe.xlsm", true}};
+    for (std::uint32_t i = 0; i < 6000; ++i) {
+        result.list.add({{u"Modul" + text::decimal(i % 7), u"Prüfe", u"Text " + text::decimal(i) + u" \"x\"\t",
+                          text::decimal(i + 1)},
+                         i});
+        result.locations.push_back({i % 2, static_cast<std::int32_t>(i % 2 ? 0 : i + 3), 5, i % 2, i % 5 == 0});
+    }
+    for (const auto format : {OutputFormat::Text, OutputFormat::Json, OutputFormat::Tsv, OutputFormat::Grep,
+                              OutputFormat::Sarif, OutputFormat::Github}) {
+        std::ostringstream streamed;
+        cli::writeHits(streamed, result, format);
+        const std::string whole = cli::formatHits(result, format);
+        EXPECT_GT(whole.size(), std::size_t{1} << 17) << static_cast<int>(format);
+        EXPECT_EQ(streamed.str(), whole) << static_cast<int>(format);
+    }
 }
 
 // The results are written without a JSON tree: each text must come out as

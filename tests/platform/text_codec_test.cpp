@@ -45,7 +45,13 @@ TEST(Windows1252, EveryPlaceInARun) {
             std::u16string expected(40, u'a');
             expected[at] = text::windows1252ToUnicode(high);
             ASSERT_EQ(text::fromWindows1252(bytes), expected) << at;
+            ASSERT_EQ(text::toWindows1252(expected), bytes) << at;
         }
+    }
+    for (std::size_t at = 0; at + 2 <= 40; ++at) {
+        std::u16string pair(40, u'a');
+        pair.replace(at, 2, u"\U0001F600");  // one ? for the pair
+        EXPECT_EQ(text::toWindows1252(pair), std::string(at, 'a') + "?" + std::string(38 - at, 'a')) << at;
     }
 }
 

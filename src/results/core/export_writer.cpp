@@ -2,16 +2,15 @@
 
 namespace results {
 
-std::array<std::u16string, 4> exportBlock(const ResultRow& row) {
-    std::array<std::u16string, 4> lines;
-    std::size_t line = 0;
-    forEachExportPiece(row, [&](std::u16string_view piece) { lines[line] += piece; }, [&] { ++line; });
-    return lines;
-}
-
 void writeExport(platform::TextFileWriter& file, const ResultList& list) {
+    std::u16string line;  // kept for every line, so its room is reused
     for (const ResultRow& row : list.rows()) {
-        for (const auto& line : exportBlock(row)) file.writeLine(line);
+        forEachExportPiece(
+            row, [&](std::u16string_view piece) { line += piece; },
+            [&] {
+                file.writeLine(line);
+                line.clear();
+            });
     }
 }
 

@@ -4,7 +4,6 @@
 #include "file_services.h"
 #include "result_list.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -28,8 +27,6 @@ void forEachExportPiece(const ResultRow& row, Piece&& piece, LineEnd&& lineEnd) 
     lineEnd();
     lineEnd();
 }
-
-std::array<std::u16string, 4> exportBlock(const ResultRow& row);
 
 // Writes every row's block; a failing line leaves the lines before it written.
 void writeExport(platform::TextFileWriter& file, const ResultList& list);
