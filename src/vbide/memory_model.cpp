@@ -92,8 +92,7 @@ bool MemoryCodeModule::Find(std::u16string_view target, std::int32_t& startLine,
 
 std::u16string MemoryCodeModule::ProcOfLine(std::int32_t line, vbext_ProcKind& procKind) {
     requireLine(line, 1, lines_.count());
-    if (!procedures_) procedures_ = mapProcedures(lines_);
-    const ProcedureSpan* span = procedureOfLine(*procedures_, line);
+    const ProcedureSpan* span = procedures_.procedureOf(lines_, line);
     procKind = span ? span->kind : vbext_ProcKind::vbext_pk_Proc;
     return span ? span->name : std::u16string();
 }
@@ -113,7 +112,7 @@ std::shared_ptr<MemoryVBE> MemoryCodeModule::vbe() const {
 
 void MemoryCodeModule::replaceBuffer(std::vector<std::u16string> lines) {
     lines_ = LineBuffer(lines);
-    procedures_.reset();
+    procedures_ = ProcedureMapper();
     if (auto editor = vbe(); editor && editor->listener()) editor->listener()->linesChanged(*this);
 }
 

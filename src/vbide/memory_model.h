@@ -69,7 +69,7 @@ public:
     const LineBuffer& buffer() const { return lines_; }
     std::shared_ptr<MemoryVBE> vbe() const;
     // A procedure map worked out elsewhere (a loader thread) for these lines.
-    void adoptProcedureMap(ProcedureMap map) { procedures_ = std::move(map); }
+    void adoptProcedureMap(ProcedureMap map) { procedures_ = ProcedureMapper(std::move(map)); }
     // Takes the lines of the same module loaded afresh (and their procedure
     // map), as when its file changed on disk; the pane stays. False, and
     // nothing changes, when the lines are the same.
@@ -80,7 +80,7 @@ private:
 
     std::weak_ptr<MemoryVBComponent> parent_;
     LineBuffer lines_;
-    std::optional<ProcedureMap> procedures_;  // worked out at the first ProcOfLine
+    ProcedureMapper procedures_;  // read as far as ProcOfLine needs
     std::shared_ptr<MemoryCodePane> pane_;
 };
 

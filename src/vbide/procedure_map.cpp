@@ -174,17 +174,38 @@ View<Char> textOf(const LineBuffer& lines) {
     }
 }
 
+}  // namespace
+
+std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine) {
+    return parseHeader(logicalLine);
+}
+
+bool endsProcedure(std::u16string_view logicalLine) {
+    return endsProc(logicalLine, skipBlanks(logicalLine, 0), logicalLine.find(u':'));
+}
+
+ProcedureMap mapProcedures(const LineBuffer& lines) {
+    ProcedureMapper mapper;
+    return mapper.whole(lines);
+}
+
+bool ProcedureMapper::knows(std::int32_t line, std::int32_t next, bool open) const {
+    if (map_.procedures.empty()) return false;
+    return line <= map_.declarationsEnd || line <= (open ? next - 1 : map_.procedures.back().lastLine);
+}
+
 template <class Char>
-ProcedureMap mapLines(const LineBuffer& lines) {
-    ProcedureMap map;
-    std::int32_t lastCode = 0;
-    bool open = false;  // the last procedure has not met its End yet
+void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
+    ProcedureMap& map = map_;
+    std::int32_t lastCode = lastCode_;
+    bool open = open_;
     const View<Char> text = textOf<Char>(lines);
     const Char* d = text.data();
     NextMark colons(text, Char(':'), [](View<Char>, std::size_t) { return true; });
-    std::basic_string<Char> joined;
+    thread_local std::basic_string<Char> joined;  // continued lines, kept for the thread's next module
     const std::int32_t count = lines.count();
-    for (std::int32_t n = 1; n <= count;) {
+    std::int32_t n = next_;
+    while (n <= count && (n <= line || !knows(line, n, open))) {
         std::size_t start = lines.lineStart(n);
         View<Char> logical(d + start, lines.lineEnd(n) - start);
         std::size_t first = 0;
@@ -229,26 +250,32 @@ ProcedureMap mapLines(const LineBuffer& lines) {
         }
         if (map.procedures.empty() && !isCommentOrBlank(logical, first)) lastCode = last;
     }
+    next_ = n;
+    lastCode_ = lastCode;
+    open_ = open;
+    if (n <= count) return;
+    done_ = true;
     if (map.procedures.empty()) {
         map.declarationsEnd = count;
     } else {
         map.procedures.back().lastLine = count;
     }
-    return map;
 }
 
-}  // namespace
-
-std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine) {
-    return parseHeader(logicalLine);
+const ProcedureSpan* ProcedureMapper::procedureOf(const LineBuffer& lines, std::int32_t line) {
+    if (!done_ && !knows(line, next_, open_)) {
+        if (lines.isNarrow()) {
+            read<char>(lines, line);
+        } else {
+            read<char16_t>(lines, line);
+        }
+    }
+    return procedureOfLine(map_, line);
 }
 
-bool endsProcedure(std::u16string_view logicalLine) {
-    return endsProc(logicalLine, skipBlanks(logicalLine, 0), logicalLine.find(u':'));
-}
-
-ProcedureMap mapProcedures(const LineBuffer& lines) {
-    return lines.isNarrow() ? mapLines<char>(lines) : mapLines<char16_t>(lines);
+const ProcedureMap& ProcedureMapper::whole(const LineBuffer& lines) {
+    if (!done_) procedureOf(lines, lines.count() + 1);
+    return map_;
 }
 
 const ProcedureSpan* procedureOfLine(const ProcedureMap& map, std::int32_t line) {

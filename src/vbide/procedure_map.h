@@ -31,6 +31,35 @@ struct ProcedureHeader {
 };
 
 ProcedureMap mapProcedures(const LineBuffer& lines);
+
+// The procedure map read only as far as the lines asked about need: a
+// line's procedure is known once the lines up to it are read and a header
+// stands at or before it, or the module has ended. Every call must pass
+// the same lines.
+class ProcedureMapper {
+public:
+    ProcedureMapper() = default;
+    explicit ProcedureMapper(ProcedureMap whole) : map_(std::move(whole)), done_(true) {}
+    // `line` within 1..lines.count().
+    const ProcedureSpan* procedureOf(const LineBuffer& lines, std::int32_t line);
+    // Reads to the end.
+    const ProcedureMap& whole(const LineBuffer& lines);
+
+private:
+    // Reads logical lines until `line` is known (or, with `line` past the
+    // end, all of them).
+    template <class Char>
+    void read(const LineBuffer& lines, std::int32_t line);
+    // With the lines before `next` read and `open` telling whether the last
+    // procedure still waits for its End.
+    bool knows(std::int32_t line, std::int32_t next, bool open) const;
+
+    ProcedureMap map_;
+    std::int32_t next_ = 1;      // the first line not read yet
+    std::int32_t lastCode_ = 0;  // the last code line before the first header
+    bool open_ = false;          // the last procedure has not met its End yet
+    bool done_ = false;
+};
 // A logical line that declares a procedure, or nothing.
 std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine);
 bool endsProcedure(std::u16string_view logicalLine);

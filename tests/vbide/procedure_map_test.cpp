@@ -151,6 +151,25 @@ TEST(ProcOfLine, ModuleFileBytesWithHiddenLinesBetween) {
     }
 }
 
+// The map is read only as far as a question needs: the answers must not
+// depend on which lines were asked about first.
+TEST(ProcOfLine, AnyOrderOfQuestionsGivesTheSameOwners) {
+    const std::vector<std::u16string> lines = {
+        u"Option Explicit", u"' Kopf", u"Dim x", u"", u"' gehört zu A", u"Sub A()", u"  x = 1", u"End Sub",
+        u"' gehört zu B", u"Function B( _", u"  a)", u"End Function", u"", u"' am Ende"};
+    const std::vector<std::u16string> owners = {u"", u"", u"", u"A", u"A", u"A", u"A",
+                                                u"A", u"B", u"B", u"B", u"B", u"B", u"B"};
+    const std::vector<std::vector<std::int32_t>> orders = {
+        {14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, {9, 4, 14, 1}, {2, 7, 11, 10}, {4}, {9}};
+    for (const auto& order : orders) {
+        auto module = moduleOf(lines);
+        for (const std::int32_t n : order) {
+            vbext_ProcKind kind{};
+            EXPECT_EQ(module->ProcOfLine(n, kind), owners[static_cast<std::size_t>(n - 1)]) << "line " << n;
+        }
+    }
+}
+
 TEST(ProcOfLine, LineOutsideTheModuleIsAnError) {
     auto module = moduleOf({u"Sub A()", u"End Sub"});
     vbext_ProcKind kind{};
