@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <span>
@@ -70,6 +71,12 @@ std::u16string decimal(std::int64_t value);
 
 // „text“, as German messages quote a name.
 std::u16string inQuotes(std::u16string_view text);
+
+// Equality of two texts as bytes: char_traits<char16_t> compares unit by
+// unit, which costs where texts are compared once for every hit or row.
+inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // Removes leading and trailing U+0020 only.
 std::u16string_view trimSpaces(std::u16string_view text);

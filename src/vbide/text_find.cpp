@@ -3,6 +3,7 @@
 #include "char_class.h"
 #include "narrow_text.h"
 #include "text_units.h"
+#include "text_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,10 +123,8 @@ std::size_t Needle::findIn(std::u16string_view text, std::size_t from) const {
 
 const Needle& needleFor(std::u16string_view target, bool matchCase) {
     thread_local std::optional<Needle> last;
-    // Asked once for every hit: the word is compared as bytes.
-    const bool same = last && last->matchCase() == matchCase && last->target().size() == target.size() &&
-                      std::memcmp(last->target().data(), target.data(), target.size() * sizeof(char16_t)) == 0;
-    if (!same) last.emplace(target, matchCase);
+    // Asked once for every hit.
+    if (!last || last->matchCase() != matchCase || !text::sameUnits(last->target(), target)) last.emplace(target, matchCase);
     return *last;
 }
 

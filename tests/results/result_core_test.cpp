@@ -170,6 +170,33 @@ TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
     }
 }
 
+// Texts are compared several units at a time: long equal starts, a
+// difference in any place, units whose bytes order otherwise (U+0100
+// against U+00FF), one text the start of another.
+TEST(Order, LongTextsInTheOrderOfTheirUnits) {
+    const std::u16string start = u"Gemeinsamer Anfang ";
+    std::vector<std::u16string> texts{u"", u"a", u"\u0100", u"\u00FF", u"\uFFFF"};
+    for (const std::u16string tail : {u"", u"a", u"ab", u"abcd", u"abcde", u"abcdefgh", u"abcdefgi", u"\u0100", u"\u00FF"}) {
+        texts.push_back(start + tail);
+        texts.push_back(start + tail + u"\u0100");
+        texts.push_back(start + tail + u"\u00FF");
+    }
+    std::mt19937 random(3);
+    std::shuffle(texts.begin(), texts.end(), random);
+    for (const bool ascending : {true, false}) {
+        ResultList list;
+        for (std::size_t i = 0; i < 300; ++i) list.add(row(texts[i % texts.size()], text::decimal(static_cast<std::int64_t>(i))));
+        list.setOrder(results::SpalteZeile, true);
+        list.setOrder(results::SpalteModul, ascending);
+        std::vector<std::u16string> expected;
+        for (std::size_t i = 0; i < 300; ++i) expected.push_back(texts[i % texts.size()]);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const auto& a, const auto& b) { return ascending ? a < b : b < a; });
+        std::size_t i = 0;
+        for (const ResultRow& r : list.rows()) EXPECT_EQ(r.cells[results::SpalteModul], expected.at(i++));
+    }
+}
+
 TEST(Order, ManyRowsArrivingAgainstTheOrderArePlacedAtLinearCost) {
     // 100 components whose names sort opposite to the order they are scanned in.
     ResultList list;

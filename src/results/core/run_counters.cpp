@@ -20,7 +20,7 @@ void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16strin
 
 void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row) {
     const std::u16string& strNameVBC = row.cells[SpalteModul];
-    if (strNameVBC != counters.strLetzteVBC) {
+    if (!text::sameUnits(strNameVBC, counters.strLetzteVBC)) {
         counters.strLetzteVBC = strNameVBC;
         counters.lngAnzahlObjekte = vb::checkedAdd(counters.lngAnzahlObjekte, 1);
     }
