@@ -136,6 +136,33 @@ std::optional<std::size_t> versionBlockLines(ModuleFileKind kind, NextLine next)
 
 // --- line ends over a whole text ---
 
+#if defined(__SSE2__)
+// The CRs and LFs among the next 32 bytes (16 UTF-16 units), one bit a unit.
+struct BreakBits {
+    std::uint32_t crs, lfs;
+};
+inline BreakBits breakBits(const char* at) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const auto bits = [&](char c) {
+        const __m128i unit = _mm_set1_epi8(c);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, unit)) |
+                                          _mm_movemask_epi8(_mm_cmpeq_epi8(high, unit)) << 16);
+    };
+    return {bits('\r'), bits('\n')};
+}
+inline BreakBits breakBits(const char16_t* at) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8));
+    const auto bits = [&](char16_t c) {
+        const __m128i unit = _mm_set1_epi16(static_cast<short>(c));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, unit), _mm_cmpeq_epi16(high, unit))));
+    };
+    return {bits(u'\r'), bits(u'\n')};
+}
+#endif
+
 // Calls f(start, end) for each physical line from `from` until it returns
 // false; lines end at CR LF, LF or CR.
 template <class Char, class F>
@@ -151,26 +178,18 @@ void forEachLine(View<Char> text, std::size_t from, F&& f) {
         return true;
     };
     std::size_t i = from;
-    if constexpr (std::is_same_v<Char, char>) {
 #if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (; i + 32 <= n; i += 32) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
-            const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr)) |
-                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, cr)) << 16);
-            const auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, lf)) |
-                                                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, lf)) << 16);
-            // The LF of a CR LF ends no line (lineBreakAt skips one after the window).
-            std::uint32_t mask = crs | (lfs & ~(crs << 1));
-            while (mask != 0) {
-                if (!lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return;
-                mask &= mask - 1;
-            }
+    constexpr std::size_t step = 32 / sizeof(Char);
+    for (; i + step <= n; i += step) {
+        const auto [crs, lfs] = breakBits(d + i);
+        // The LF of a CR LF ends no line (lineBreakAt skips one after the step).
+        std::uint32_t mask = crs | (lfs & ~(crs << 1));
+        while (mask != 0) {
+            if (!lineBreakAt(i + static_cast<std::size_t>(std::countr_zero(mask)))) return;
+            mask &= mask - 1;
         }
-#endif
     }
+#endif
     for (; i < n; ++i) {
         if ((d[i] == Char('\n') || d[i] == Char('\r')) && !lineBreakAt(i)) return;
     }
@@ -272,7 +291,7 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
     const auto limit = static_cast<std::size_t>(UINT32_MAX);
     if (text.size() >= limit) throw std::bad_alloc();
     const Char* d = text.data();
-    // A member attribute line holds ".VB_": only such lines are looked at.
+    // A member attribute line holds ".VB_".
     NextMark vbWords(text, Char('.'), [](View<Char> t, std::size_t at) { return asciiWordAt(t, at + 1, "VB_"); });
     // Called for every line of every module: inlined into the walk.
     forEachLine(text, 0, [&](std::size_t start, std::size_t end) __attribute__((always_inline)) {
@@ -284,8 +303,15 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
             hide = startsWithAttribute(line);
             inHeader = hide;
         }
-        if (!hide && vbWords.within(start, end) != View<Char>::npos) {
-            hide = isMemberAttribute(line, skipIndent(d, start, end, text.size()) - start);
+        if (!hide) {
+            // A byte text finds its dots with memchr; UTF-16 units are looked
+            // at one by one, so there only the indent is.
+            if constexpr (std::is_same_v<Char, char>) {
+                hide = vbWords.within(start, end) != View<Char>::npos &&
+                       isMemberAttribute(line, skipIndent(d, start, end, text.size()) - start);
+            } else {
+                hide = isMemberAttribute(line, skipBlanks(line, 0));
+            }
         }
         if (hide) {
             if (bounds.empty()) {

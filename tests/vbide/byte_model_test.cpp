@@ -53,6 +53,8 @@ const ByteCase kCases[] = {
      {u"'234567890123456789012", u"' ToDo: c"}, u"ToDo:", true, 2, 3},
     {"CR LF across a 32-byte step", bas("'" + std::string(37, '3') + "\r\n' ToDo: d"),
      {u"'" + std::u16string(37, u'3'), u"' ToDo: d"}, u"ToDo:", true, 2, 3},
+    {"UTF-16 CR LF across a 16-unit step", "\xEF\xBB\xBF" + bas("' \xE2\x86\x92xyz\r\n' ToDo: e"),
+     {u"' \u2192xyz", u"' ToDo: e"}, u"ToDo:", true, 2, 3},
     {"marker across a line end", bas("' ToD\r\no: x\r\n"), {u"' ToD", u"o: x"}, u"ToDo:", true, 0, 0},
     {"marker across a hidden line", bas("' To\r\nAttribute X.VB_Y = 1\r\nDo: x"), {u"' To", u"Do: x"}, u"ToDo:", true,
      0, 0},
