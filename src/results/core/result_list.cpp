@@ -65,7 +65,7 @@ struct RowsBefore {
 // Sorts `indices` stably by their rows' texts in one column. Result lists
 // repeat few texts many times (component and procedure names, a handful of
 // ToDo texts), so each distinct text is compared only once: the texts are
-// ranked, and the rows are then ordered by rank and place, as numbers.
+// ranked, and the rows are then counted into place by rank.
 void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
     constexpr std::size_t kFewRows = 256;
     if (indices.size() <= kFewRows) {
@@ -93,11 +93,12 @@ void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
     });
     std::vector<std::uint32_t> rank(texts.size());
     for (std::size_t r = 0; r < byText.size(); ++r) rank[byText[r]] = static_cast<std::uint32_t>(r);
-    std::vector<std::uint64_t> keys(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) keys[i] = (std::uint64_t{rank[textOf[i]]} << 32) | i;
-    std::sort(keys.begin(), keys.end());
+    // Counted into place by rank; rows of one rank keep their order.
+    std::vector<std::uint32_t> firstOfRank(texts.size() + 1, 0);
+    for (const std::uint32_t text : textOf) ++firstOfRank[rank[text] + 1];
+    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
     std::vector<std::uint32_t> sorted(indices.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) sorted[i] = indices[keys[i] & 0xFFFFFFFFu];
+    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rank[textOf[i]]]++] = indices[i];
     std::copy(sorted.begin(), sorted.end(), indices.begin());
 }
 
