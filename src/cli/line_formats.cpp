@@ -26,7 +26,7 @@ void appendGithubField(std::string& out, std::u16string_view field, bool propert
 void asGrepLines(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, appendGrepField);
     std::string& out = output.text;
-    for (const auto& row : result.list.rows()) {
+    for (const auto& row : result.rowsWithLocations()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
         out += texts.path(location.source);
@@ -50,7 +50,7 @@ void asGrepLines(const ScanResult& result, HitsOutput& output) {
 void asGithubCommands(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, [](std::string& out, std::u16string_view text) { appendGithubField(out, text, true); });
     std::string& out = output.text;
-    for (const auto& row : result.list.rows()) {
+    for (const auto& row : result.rowsWithLocations()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
         out += "::notice file=";

@@ -42,7 +42,7 @@ void asJson(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, appendJsonString);
     out += "[\n";
     bool first = true;
-    for (const auto& row : result.list.rows()) {
+    for (const auto& row : result.rowsWithLocations()) {
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
         out += first ? "    {\n" : ",\n    {\n";
@@ -80,7 +80,7 @@ void asTsv(const ScanResult& result, HitsOutput& output) {
     ResultTexts texts(result, appendTsvField);
     std::string& out = output.text;
     out += "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
-    for (const auto& row : result.list.rows()) {
+    for (const auto& row : result.rowsWithLocations()) {
         for (const auto& cell : row.cells) {
             appendTsvField(out, cell);
             out += '\t';

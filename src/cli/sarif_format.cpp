@@ -178,7 +178,7 @@ void asSarif(const ScanResult& result, HitsOutput& output) {
     out += "\"results\": [";
     ResultWriter writer(result);
     bool first = true;
-    for (const auto& row : result.list.rows()) {
+    for (const auto& row : result.rowsWithLocations()) {
         out += first ? "\n        " : ",\n        ";
         first = false;
         writer.write(out, row);

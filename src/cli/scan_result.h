@@ -32,6 +32,8 @@ struct ScanResult {
     std::vector<SourceFile> sources;
 
     const HitLocation& locationOf(const results::ResultRow& row) const { return locations.at(row.tag); }
+    // The rows in order, their locations fetched ahead with them.
+    results::ResultList::RowsInOrder rowsWithLocations() const { return list.rows(locations); }
     const SourceFile& sourceOf(const HitLocation& location) const { return sources.at(location.source); }
 };
 

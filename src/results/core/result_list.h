@@ -50,6 +50,10 @@ public:
     const ResultRow& row(std::size_t index) const;
     class RowsInOrder;
     RowsInOrder rows() const;
+    // The same, fetching ahead also what the caller keeps for each row in
+    // `perTag` (indexed by the rows' tags), which lies as scattered.
+    template <class T>
+    RowsInOrder rows(const std::vector<T>& perTag) const;
 
     void add(ResultRow row);
     // Makes room for `more` rows besides those held, so that adding them
@@ -98,7 +102,7 @@ class ResultList::RowsInOrder {
 public:
     class iterator {
     public:
-        iterator(const ResultList* list, std::size_t at) : list_(list), at_(at) {}
+        iterator(const RowsInOrder* rows, std::size_t at) : list_(rows->list_), rows_(rows), at_(at) {}
         const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
         iterator& operator++() {
             ++at_;
@@ -114,26 +118,41 @@ public:
             const auto& order = list_->order_;
             if (at_ + kRowsAhead < order.size()) fetchIntoCache(&list_->rows_[order[at_ + kRowsAhead]]);
             if (at_ + kTextsAhead < order.size()) {
-                for (const auto& cell : list_->rows_[order[at_ + kTextsAhead]].cells) fetchIntoCache(cell.data());
+                const ResultRow& ahead = list_->rows_[order[at_ + kTextsAhead]];
+                for (const auto& cell : ahead.cells) fetchIntoCache(cell.data());
+                if (ahead.tag < rows_->perTagCount_) fetchIntoCache(rows_->perTag_ + ahead.tag * rows_->perTagSize_);
             }
         }
         const ResultList* list_;
+        const RowsInOrder* rows_;
         std::size_t at_;
     };
 
-    explicit RowsInOrder(const ResultList* list) : list_(list) {}
-    iterator begin() const { return {list_, 0}; }
-    iterator end() const { return {list_, list_->order_.size()}; }
+    explicit RowsInOrder(const ResultList* list, const void* perTag = nullptr, std::size_t perTagSize = 0,
+                         std::size_t perTagCount = 0)
+        : list_(list), perTag_(static_cast<const unsigned char*>(perTag)), perTagSize_(perTagSize),
+          perTagCount_(perTagCount) {}
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, list_->order_.size()}; }
     bool empty() const { return list_->order_.empty(); }
     std::size_t size() const { return list_->order_.size(); }
 
 private:
     const ResultList* list_;
+    const unsigned char* perTag_;
+    std::size_t perTagSize_;
+    std::size_t perTagCount_;
 };
 
 inline ResultList::RowsInOrder ResultList::rows() const {
     place();
     return RowsInOrder(this);
+}
+
+template <class T>
+ResultList::RowsInOrder ResultList::rows(const std::vector<T>& perTag) const {
+    place();
+    return RowsInOrder(this, perTag.data(), sizeof(T), perTag.size());
 }
 
 }  // namespace results
