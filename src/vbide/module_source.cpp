@@ -146,8 +146,8 @@ inline BreakBits breakBits(const char* at) {
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
     const auto bits = [&](char c) {
         const __m128i unit = _mm_set1_epi8(c);
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, unit)) |
-                                          _mm_movemask_epi8(_mm_cmpeq_epi8(high, unit)) << 16);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, unit))) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, unit))) << 16;
     };
     return {bits('\r'), bits('\n')};
 }
