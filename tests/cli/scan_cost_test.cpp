@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "scan_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScanCost : public testing::Test {
+class ScanCost : public ScanCli {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("zw-scan-cost-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "config");
+        ScanCli::SetUp();
         fs::create_directories(folder / "projekt");
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
 };
 
 TEST_F(ScanCost, HitsOfComponentsNamedAgainstTheirFileOrderAreSortedAtLinearCost) {

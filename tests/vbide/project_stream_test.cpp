@@ -2,6 +2,7 @@
 // each with its own error, whatever finishes first.
 #include "load_error.h"
 #include "project_stream.h"
+#include "temp_folder.h"
 #include "text_codec.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Stream : public testing::Test {
+class Stream : public TempFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zw-stream-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
     void write(const fs::path& relative, const std::string& bytes) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << bytes;
+        fs::create_directories((folder / relative).parent_path());
+        std::ofstream(folder / relative, std::ios::binary) << bytes;
     }
-    fs::path root;
 };
 
 TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
@@ -41,7 +36,7 @@ TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
                   "Attribute VB_Name = \"M" + std::to_string(m) + "\"\r\n" + std::string(1000, ' ') + "\r\n" + std::string(1000, ' ') + "\r\n" + marker);
         }
         if (p % 9 == 4) write(name + "/zz.bas", std::string("kaputt\0", 7));
-        sources.push_back(root / name);
+        sources.push_back(folder / name);
     }
     vbide::StreamOptions options;
     options.filters.emplace_back(u"ToDo:", true);
@@ -77,13 +72,14 @@ TEST_F(Stream, FilesOfMoreFoldersThanAreKeptOpenAreReadAndTheFoldersClosed) {
     // More folders than the loaders keep open for their files (at most 256).
     constexpr int kFolders = 260;
     for (int f = 0; f < kFolders; ++f) {
-        const std::string folder = "f" + std::to_string(1000 + f);
-        write("p/" + folder + "/m.bas", "Attribute VB_Name = \"M" + std::to_string(f) + "\"\r\n' ToDo: " + folder + "\r\n");
+        const std::string subfolder = "f" + std::to_string(1000 + f);
+        write("p/" + subfolder + "/m.bas",
+              "Attribute VB_Name = \"M" + std::to_string(f) + "\"\r\n' ToDo: " + subfolder + "\r\n");
     }
     const std::size_t before = openDescriptors();
     vbide::StreamOptions options;
     options.threads = 4;
-    vbide::ProjectStream stream({root / "p"}, std::move(options));
+    vbide::ProjectStream stream({folder / "p"}, std::move(options));
     const auto project = stream.next();
     ASSERT_EQ(project->components().size(), static_cast<std::size_t>(kFolders));
     for (int f = 0; f < kFolders; ++f) {
@@ -123,7 +119,7 @@ TEST_F(Stream, WorkOnEachLoadedComponentIsHandedOutWithItsProjectInComponentOrde
         return std::any(
             Seen{component->Name(), component->project() != nullptr, component->CodeModule()->CountOfLines()});
     };
-    vbide::ProjectStream stream({root / "gut", root / "schlecht", document}, std::move(options));
+    vbide::ProjectStream stream({folder / "gut", folder / "schlecht", document}, std::move(options));
 
     vbide::StreamedProject good = stream.nextWithWork();
     ASSERT_EQ(good.project->components().size(), 10u);

@@ -7,15 +7,13 @@
 #include <string>
 #include <unistd.h>
 
-namespace office_test {
-
 class TempFolderTest : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         for (char& c : name) c = c == '/' ? '_' : c;
-        folder = std::filesystem::temp_directory_path() / ("zw-office-" + std::to_string(::getpid()) + "-" + name);
+        folder = std::filesystem::temp_directory_path() / ("zw-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -23,5 +21,3 @@ protected:
 
     std::filesystem::path folder;
 };
-
-}  // namespace office_test
