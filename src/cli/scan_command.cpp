@@ -41,11 +41,11 @@ struct ReadyHit {
 
 ReadyHit readyHit(FoundHit& hit, const vbide::SourceOrigin& origin) {
     const bool declarations = hit.procedure.empty();
-    std::u16string procedure = declarations ? std::u16string(results::kDeklaration) : std::move(hit.procedure);
-    return ReadyHit{
-        results::ResultRow{{std::move(hit.module), std::move(procedure), std::move(hit.todo), text::decimal(hit.line)}, 0},
-        HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                    static_cast<std::uint32_t>(hit.marker), declarations}};
+    return ReadyHit{results::ResultRow{{std::move(hit.module), std::move(hit.procedure), std::move(hit.todo),
+                                        text::decimal(hit.line)},
+                                       0},
+                    HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
+                                static_cast<std::uint32_t>(hit.marker), declarations}};
 }
 
 // What the search found in one component, and the error reports it kept.
