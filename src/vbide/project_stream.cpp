@@ -47,7 +47,7 @@ constexpr std::size_t kResolveAhead = 64;
 
 struct Slot {
     std::optional<LoadedModule> module;
-    // The module made a component of no project for onLoaded, which has run on it.
+    // The module made a component, of no project yet (onLoaded has run on it).
     std::shared_ptr<MemoryVBComponent> component;
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
     std::vector<std::any> work;  // what onLoaded gave, for each component
@@ -125,10 +125,11 @@ std::exception_ptr asLoadError(const fs::path& path) {
     }
 }
 
-// Runs onLoaded on what the slot loaded.
+// Makes the loaded module a component (of no project yet) on the loading
+// thread, and runs onLoaded on the slot's components.
 void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
-    if (!options.onLoaded) return;
     if (slot.document) {
+        if (!options.onLoaded) return;
         for (const auto& component : slot.document->components()) slot.work.push_back(options.onLoaded(component));
         return;
     }
@@ -139,7 +140,7 @@ void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
     module.code.reset();
     module.origin.pathInFolder = fs::path(file.relative);
     slot.component->setOrigin(std::move(module.origin));
-    slot.work.push_back(options.onLoaded(slot.component));
+    if (options.onLoaded) slot.work.push_back(options.onLoaded(slot.component));
 }
 
 StreamedProject build(Source& source, std::vector<Slot>& slots) {
@@ -157,18 +158,10 @@ StreamedProject build(Source& source, std::vector<Slot>& slots) {
             }
         }
         StreamedProject streamed{project, {}};
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            Slot& slot = slots[i];
-            if (slot.component) {
-                project->adoptComponent(std::move(slot.component));
-                for (auto& work : slot.work) streamed.work.push_back(std::move(work));
-                continue;
-            }
-            LoadedModule& module = *slot.module;
-            if (!module.code) continue;
-            const auto component = project->addComponent(std::move(module.name), module.type, std::move(*module.code));
-            module.origin.pathInFolder = fs::path(source.files[i].relative);
-            component->setOrigin(std::move(module.origin));
+        for (Slot& slot : slots) {
+            if (!slot.component) continue;  // left out by the filters
+            project->adoptComponent(std::move(slot.component));
+            for (auto& work : slot.work) streamed.work.push_back(std::move(work));
         }
         return streamed;
     } catch (const std::bad_alloc&) {
