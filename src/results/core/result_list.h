@@ -100,9 +100,16 @@ inline void fetchIntoCache(const void* address) {
 // the cache while the current one is written out.
 class ResultList::RowsInOrder {
 public:
+    // What the caller keeps for each row, indexed by the rows' tags.
+    struct PerTag {
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;  // of one entry
+        std::size_t count = 0;
+    };
+
     class iterator {
     public:
-        iterator(const RowsInOrder* rows, std::size_t at) : list_(rows->list_), rows_(rows), at_(at) {}
+        iterator(const ResultList* list, PerTag perTag, std::size_t at) : list_(list), perTag_(perTag), at_(at) {}
         const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
         iterator& operator++() {
             ++at_;
@@ -120,28 +127,24 @@ public:
             if (at_ + kTextsAhead < order.size()) {
                 const ResultRow& ahead = list_->rows_[order[at_ + kTextsAhead]];
                 for (const auto& cell : ahead.cells) fetchIntoCache(cell.data());
-                if (ahead.tag < rows_->perTagCount_) fetchIntoCache(rows_->perTag_ + ahead.tag * rows_->perTagSize_);
+                if (ahead.tag < perTag_.count) fetchIntoCache(perTag_.data + ahead.tag * perTag_.size);
             }
         }
         const ResultList* list_;
-        const RowsInOrder* rows_;
+        PerTag perTag_;
         std::size_t at_;
     };
 
-    explicit RowsInOrder(const ResultList* list, const void* perTag = nullptr, std::size_t perTagSize = 0,
-                         std::size_t perTagCount = 0)
-        : list_(list), perTag_(static_cast<const unsigned char*>(perTag)), perTagSize_(perTagSize),
-          perTagCount_(perTagCount) {}
-    iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, list_->order_.size()}; }
+    explicit RowsInOrder(const ResultList* list) : list_(list) {}
+    RowsInOrder(const ResultList* list, PerTag perTag) : list_(list), perTag_(perTag) {}
+    iterator begin() const { return {list_, perTag_, 0}; }
+    iterator end() const { return {list_, perTag_, list_->order_.size()}; }
     bool empty() const { return list_->order_.empty(); }
     std::size_t size() const { return list_->order_.size(); }
 
 private:
     const ResultList* list_;
-    const unsigned char* perTag_;
-    std::size_t perTagSize_;
-    std::size_t perTagCount_;
+    PerTag perTag_;
 };
 
 inline ResultList::RowsInOrder ResultList::rows() const {
@@ -152,7 +155,7 @@ inline ResultList::RowsInOrder ResultList::rows() const {
 template <class T>
 ResultList::RowsInOrder ResultList::rows(const std::vector<T>& perTag) const {
     place();
-    return RowsInOrder(this, perTag.data(), sizeof(T), perTag.size());
+    return RowsInOrder(this, {reinterpret_cast<const unsigned char*>(perTag.data()), sizeof(T), perTag.size()});
 }
 
 }  // namespace results
