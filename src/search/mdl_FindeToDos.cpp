@@ -32,16 +32,6 @@ std::int32_t inStrBefore(std::int32_t start, std::u16string_view haystack, std::
 
 constexpr std::int32_t kAnywhere = INT32_MAX;
 
-// InStr for a quote.
-std::int32_t quoteAt(std::int32_t start, std::u16string_view text, std::int32_t before = kAnywhere) {
-    if (start < 1 || static_cast<std::size_t>(start) > text.size() || before <= start) return 0;
-    const std::size_t end = std::min(text.size(), static_cast<std::size_t>(before - 1));
-    for (std::size_t i = static_cast<std::size_t>(start - 1); i < end; ++i) {
-        if (text[i] == u'"') return static_cast<std::int32_t>(i) + 1;
-    }
-    return 0;
-}
-
 bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view token, std::int32_t column) {
     std::int32_t hit = inStrBefore(1, working, token, column);
     while (hit > 0) {
@@ -90,9 +80,9 @@ bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
         // lngPos can hold it, so the search for an opening quote stops there.
         std::int32_t closing = 0;
         while (!result) {
-            const std::int32_t opening = quoteAt(vb::checkedAdd(closing, 1), strZeile, lngPos);
+            const std::int32_t opening = inStrBefore(vb::checkedAdd(closing, 1), strZeile, u"\"", lngPos);
             if (opening == 0) break;
-            closing = quoteAt(vb::checkedAdd(opening, 1), strZeile);
+            closing = inStrBefore(vb::checkedAdd(opening, 1), strZeile, u"\"", kAnywhere);
             if (closing == 0) break;
             result = lngPos < closing;
         }
