@@ -290,9 +290,7 @@ struct ProjectStream::State {
             heldBytes += loaded[i].second;
             source.slots[job.file + i] = std::move(loaded[i].first);
         }
-        // The consumer is woken once, when its source can be handed out,
-        // not for each of its files.
-        if (readyToHandOut(source) && job.source == consumer) slotDone.notify_all();
+        if (job.source == consumer) slotDone.notify_all();
     }
 
     // Loads one file of the source with no lock held: the slot, and the
@@ -320,18 +318,6 @@ struct ProjectStream::State {
         }
         slot.done = true;
         return {std::move(slot), bytes};
-    }
-
-    // Moves past the slots loaded without failure, in order: true when the
-    // source is loaded whole or its first failing file in order is known.
-    static bool readyToHandOut(Source& source) {
-        if (!source.resolved) return false;
-        if (source.failure) return true;
-        while (source.checked < source.slots.size() && source.slots[source.checked].done &&
-               !source.slots[source.checked].failure) {
-            ++source.checked;
-        }
-        return source.checked == source.slots.size() || source.slots[source.checked].done;
     }
 
     void work() {
@@ -384,7 +370,15 @@ StreamedProject ProjectStream::nextWithWork() {
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");
     Source& source = s.sources[s.consumer];
-    while (!State::readyToHandOut(source)) {
+    while (true) {
+        if (source.resolved) {
+            if (source.failure) break;
+            while (source.checked < source.slots.size() && source.slots[source.checked].done &&
+                   !source.slots[source.checked].failure) {
+                ++source.checked;
+            }
+            if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
+        }
         if (const auto job = s.pickJob()) {
             s.run(*job, lock);
             continue;
