@@ -8,6 +8,8 @@
 #include "shared_bytes.h"
 #include "text_codec.h"
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <malloc.h>
 #include <exception>
@@ -45,6 +47,10 @@ namespace {
 
 // How many sources are resolved (walked) ahead of the one handed out.
 constexpr std::size_t kResolveAhead = 64;
+// A loading thread takes up to this many files of a source at a turn of
+// the lock (fewer towards the source's end), so that fifteen threads
+// loading small files do not queue for it.
+constexpr std::size_t kFilesPerTurn = 8;
 
 struct Slot {
     std::optional<LoadedModule> module;
@@ -229,6 +235,7 @@ struct ProjectStream::State {
     struct Job {
         std::size_t source;
         std::size_t file;  // SIZE_MAX: resolve the source
+        std::size_t count = 1;  // files from `file` on
     };
 
     std::vector<Source> sources;
@@ -246,12 +253,29 @@ struct ProjectStream::State {
     std::size_t heldBytes = 0;
     std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
 
+    // Sources before this one are resolved and have handed out all their
+    // jobs; a picker starts here instead of at the consumer, which keeps
+    // the turn under the lock short when many small sources are ahead.
+    std::size_t firstOpen = 0;
+
+    std::size_t skipToFirstOpen() {
+        firstOpen = std::max(firstOpen, consumer);
+        while (firstOpen < sources.size() && sources[firstOpen].resolved) {
+            const Source& source = sources[firstOpen];
+            if (!source.consumed && !source.failure && source.started < source.files.size()) break;
+            ++firstOpen;
+        }
+        return firstOpen;
+    }
+
     std::optional<Job> pickJob() {
-        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+        const std::size_t s = skipToFirstOpen();
+        if (s < sources.size() && sources[s].resolved && (s == consumer || heldBytes < options.bytesAhead)) {
             Source& source = sources[s];
-            if (source.consumed || source.failure || source.started == source.files.size()) continue;
-            if (s != consumer && heldBytes >= options.bytesAhead) break;
-            return Job{s, source.started++};
+            const std::size_t left = source.files.size() - source.started;
+            const Job job{s, source.started, std::clamp<std::size_t>(left / kFilesPerTurn, 1, kFilesPerTurn)};
+            source.started += job.count;
+            return job;
         }
         if (nextResolve < sources.size() && nextResolve <= consumer + kResolveAhead) return Job{nextResolve++, SIZE_MAX};
         return std::nullopt;
@@ -259,7 +283,7 @@ struct ProjectStream::State {
 
     std::size_t pendingJobs() const {
         std::size_t pending = 0;
-        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+        for (std::size_t s = std::max(firstOpen, consumer); s < sources.size() && sources[s].resolved; ++s) {
             if (!sources[s].consumed && !sources[s].failure) pending += sources[s].files.size() - sources[s].started;
         }
         // Each source still to resolve brings at least one file.
@@ -306,8 +330,27 @@ struct ProjectStream::State {
             slotDone.notify_all();
             return;
         }
+        std::array<std::pair<Slot, std::size_t>, kFilesPerTurn> loaded;
+        for (std::size_t i = 0; i < job.count; ++i) loaded[i] = loadSlot(source, source.files[job.file + i]);
+        lock.lock();
+        if (source.consumed) {
+            lock.unlock();
+            loaded = {};  // let go of outside the lock
+            lock.lock();
+            return;
+        }
+        for (std::size_t i = 0; i < job.count; ++i) {
+            source.bytes += loaded[i].second;
+            heldBytes += loaded[i].second;
+            source.slots[job.file + i] = std::move(loaded[i].first);
+        }
+        if (job.source == consumer) slotDone.notify_all();
+    }
+
+    // Loads one file of the source with no lock held: the slot, and the
+    // module text it counts as held.
+    std::pair<Slot, std::size_t> loadSlot(Source& source, FoundFile& file) {
         Slot slot;
-        FoundFile& file = source.files[job.file];  // only this job touches its folder
         try {
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(source.path);
@@ -329,17 +372,7 @@ struct ProjectStream::State {
             }
         }
         slot.done = true;
-        lock.lock();
-        if (source.consumed) {
-            lock.unlock();
-            slot = Slot{};  // let go of outside the lock
-            lock.lock();
-            return;
-        }
-        source.bytes += bytes;
-        heldBytes += bytes;
-        source.slots[job.file] = std::move(slot);
-        if (job.source == consumer) slotDone.notify_all();
+        return {std::move(slot), bytes};
     }
 
     void work() {

@@ -64,6 +64,36 @@ TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
     }
 }
 
+TEST_F(Stream, TheFirstBrokenFileInPathOrderIsReportedWhicheverThreadFindsOneFirst) {
+    // Loading threads take several files of a folder at a time; two broken
+    // files far apart, and a slow large file before the first of them.
+    std::string lotsOfLines;
+    for (int line = 0; line < 200000; ++line) lotsOfLines += "x = 1\r\n";
+    for (int m = 0; m < 40; ++m) {
+        const std::string name = "p/m" + std::to_string(100 + m) + ".bas";
+        if (m == 7 || m == 31) {
+            write(name, std::string("kaputt\0", 7));
+        } else {
+            write(name, "Attribute VB_Name = \"M" + std::to_string(m) + "\"\r\n' ToDo: x\r\n" +
+                            (m == 5 ? lotsOfLines : std::string()));
+        }
+    }
+    write("q/a.bas", "Attribute VB_Name = \"A\"\r\n' ToDo: x\r\n");
+    for (const unsigned threads : {1u, 2u, 4u, 15u}) {
+        vbide::StreamOptions options;
+        options.threads = threads;
+        vbide::ProjectStream stream({folder / "p", folder / "q"}, std::move(options));
+        try {
+            stream.next();
+            ADD_FAILURE() << "p loaded with " << threads << " threads";
+        } catch (const vbide::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("m107.bas: ist keine Textdatei"), std::string::npos)
+                << threads << " threads: " << e.what();
+        }
+        EXPECT_EQ(stream.next()->components().size(), 1u) << threads << " threads";
+    }
+}
+
 std::size_t openDescriptors() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
