@@ -56,9 +56,12 @@ bool sameText(const vbide::LineBuffer& live, const vbide::LineBuffer& copy) {
 }
 
 // How long the walk waits for a worker that is searching its component
-// before it searches the component itself: longer than most components
-// take, far shorter than a worker the system has put aside for a while.
-constexpr auto kLongestWait = std::chrono::microseconds(200);
+// before it searches the component itself: a few times what the search of
+// that much text takes (a kilobyte in a few microseconds), far shorter
+// than a worker the system has put aside for a while.
+std::chrono::nanoseconds longestWaitFor(const vbide::LineBuffer& text) {
+    return std::chrono::microseconds(200) + std::chrono::nanoseconds(10) * text.size();
+}
 
 }  // namespace
 
@@ -161,7 +164,7 @@ std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide
     Slot& slot = slots_[index];
     int state = kOpen;
     if (slot.state.compare_exchange_strong(state, kWalkTakes, std::memory_order_acq_rel)) return std::nullopt;
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+    const auto giveUp = std::chrono::steady_clock::now() + longestWaitFor(*slot.text);
     while (state == kSearching) {
         // The worker's rows, should they still come, are never read.
         if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
