@@ -164,7 +164,9 @@ std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide
     Slot& slot = slots_[index];
     int state = kOpen;
     if (slot.state.compare_exchange_strong(state, kWalkTakes, std::memory_order_acq_rel)) return std::nullopt;
-    const auto giveUp = std::chrono::steady_clock::now() + longestWaitFor(*slot.text);
+    // Only a slot handed out has text.
+    const auto giveUp = state == kSearching ? std::chrono::steady_clock::now() + longestWaitFor(*slot.text)
+                                            : std::chrono::steady_clock::time_point();
     while (state == kSearching) {
         // The worker's rows, should they still come, are never read.
         if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
