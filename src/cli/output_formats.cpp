@@ -22,7 +22,7 @@ using results::ResultList;
 void asText(const ResultList& list, HitsOutput& output) {
     constexpr std::size_t kPieces = 13;  // a row's export block: nine pieces and four line ends
     std::array<std::u16string_view, kPieces> pieces;
-    for (const auto& row : list.rowViews()) {
+    for (const auto& row : list.rows()) {
         std::size_t count = 0;
         results::forEachExportPiece(
             row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },

@@ -70,10 +70,10 @@ public:
           uris_(result, [](std::string& out, std::u16string_view path) { out += uriOf(path); }),
           ruleIds_(result, [](std::string& out, std::u16string_view marker) { appendString(out, {marker}); }) {}
 
-    void write(std::string& out, const results::RowView& row) {
+    void write(std::string& out, const results::ResultRow& row) {
         const HitLocation& location = result_.locationOf(row);
         const SourceFile& source = result_.sourceOf(location);
-        const std::u16string_view module = row.cells[results::SpalteModul];
+        const std::u16string& module = row.cells[results::SpalteModul];
         out += R"({
           "ruleId": )"sv;
         out += ruleIds_.marker(location.marker);
@@ -124,7 +124,7 @@ public:
             out += R"(,
                   "kind": "module")"sv;
         } else {
-            const std::u16string_view procedure = row.cells[results::SpalteProzedur];
+            const std::u16string& procedure = row.cells[results::SpalteProzedur];
             appendString(out, {procedure});
             out += R"(,
                   "fullyQualifiedName": )"sv;

@@ -31,9 +31,9 @@ struct ScanResult {
     std::vector<HitLocation> locations;
     std::vector<SourceFile> sources;
 
-    const HitLocation& locationOf(const results::RowView& row) const { return locations.at(row.tag); }
+    const HitLocation& locationOf(const results::ResultRow& row) const { return locations.at(row.tag); }
     // The rows in order, their locations fetched ahead with them.
-    results::ResultList::RowViews rowsWithLocations() const { return list.rowViews(locations); }
+    results::ResultList::RowsInOrder rowsWithLocations() const { return list.rows(locations); }
     const SourceFile& sourceOf(const HitLocation& location) const { return sources.at(location.source); }
 };
 

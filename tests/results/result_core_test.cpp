@@ -170,57 +170,6 @@ TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
     }
 }
 
-// Walked for writing, rows that lie scattered are packed and sorted by
-// their texts' numbers: the views must show the rows as they stand, with
-// their tags, however the list got there (sorted whole when first read,
-// re-sorted after a walk, rows added after a walk).
-TEST(Order, RowViewsShowTheRowsAsTheyStand) {
-    std::mt19937 random(11);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    const auto expectViews = [](const ResultList& list, const InsertedOneByOne& expected, const std::string& when) {
-        ASSERT_EQ(list.rowViews().size(), expected.rows.size()) << when;
-        std::size_t i = 0;
-        for (const results::RowView& view : list.rowViews()) {
-            const ResultRow& r = expected.rows[i++];
-            for (std::size_t c = 0; c < 4; ++c) ASSERT_EQ(view.cells[c], r.cells[c]) << when << ", row " << i - 1;
-            ASSERT_EQ(view.tag, r.tag) << when << ", row " << i - 1;
-        }
-    };
-    for (int round = 0; round < 12; ++round) {
-        ResultList list;
-        InsertedOneByOne expected;
-        const auto c = static_cast<std::int16_t>(round % 4);
-        const bool up = round % 8 < 4;
-        expected.setOrder(c, up);
-        list.setOrder(c, up);
-        std::uint32_t tag = 0;
-        const auto add = [&](int count) {
-            for (int i = 0; i < count; ++i, ++tag) {
-                // a component's rows together, some texts long, one text per row in the ToDo column now and then
-                const int component = static_cast<int>(tag / 40);
-                ResultRow r{{u"Modul mit langem Namen " + text::decimal(component % 7), letter(u'a', pick(5)),
-                             pick(4) == 0 ? text::decimal(tag) + u" eigener Text" : letter(u'x', pick(3)),
-                             text::decimal(pick(30) + 1)},
-                            tag * 3 + 1};
-                expected.add(r);
-                list.add(std::move(r));
-            }
-        };
-        const std::string at = "round " + std::to_string(round);
-        add(1200);
-        expectViews(list, expected, at + ", read first");
-        for (const auto [otherColumn, otherUp] : {std::pair{(c + 1) % 4, !up}, {(c + 2) % 4, up}}) {
-            expected.setOrder(static_cast<std::int16_t>(otherColumn), otherUp);
-            list.setOrder(static_cast<std::int16_t>(otherColumn), otherUp);
-            expectViews(list, expected, at + ", re-sorted");
-        }
-        add(700);
-        expectViews(list, expected, at + ", more added");
-        std::size_t i = 0;
-        for (const ResultRow& r : list.rows()) EXPECT_EQ(r.cells, expected.rows[i++].cells) << at;
-    }
-}
-
 // Texts are compared several units at a time: long equal starts, a
 // difference in any place, units whose bytes order otherwise (U+0100
 // against U+00FF), one text the start of another.

@@ -4,7 +4,7 @@ namespace results {
 
 void writeExport(platform::TextFileWriter& file, const ResultList& list) {
     std::u16string line;  // kept for every line, so its room is reused
-    for (const RowView& row : list.rowViews()) {
+    for (const ResultRow& row : list.rows()) {
         forEachExportPiece(
             row, [&](std::u16string_view piece) { line += piece; },
             [&] {

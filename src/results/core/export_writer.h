@@ -12,18 +12,18 @@ namespace results {
 // The block of one row as pieces: `piece(text)` for each piece of a line,
 // `lineEnd()` after each of the four lines.
 template <class Piece, class LineEnd>
-void forEachExportPiece(const RowView& row, Piece&& piece, LineEnd&& lineEnd) {
+void forEachExportPiece(const ResultRow& row, Piece&& piece, LineEnd&& lineEnd) {
     piece(std::u16string_view(u"Modul: "));
-    piece(row.cells[SpalteModul]);
+    piece(std::u16string_view(row.cells[SpalteModul]));
     lineEnd();
     piece(std::u16string_view(u"    Prozedur: "));
-    piece(row.cells[SpalteProzedur]);
+    piece(std::u16string_view(row.cells[SpalteProzedur]));
     piece(std::u16string_view(u" (Zeile "));
-    piece(row.cells[SpalteZeile]);
+    piece(std::u16string_view(row.cells[SpalteZeile]));
     piece(std::u16string_view(u")"));
     lineEnd();
     piece(std::u16string_view(u"        ToDo: "));
-    piece(row.cells[SpalteToDo]);
+    piece(std::u16string_view(row.cells[SpalteToDo]));
     lineEnd();
     lineEnd();
 }

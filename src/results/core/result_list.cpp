@@ -1,79 +1,106 @@
 #include "result_list.h"
 
-#include "distinct_texts.h"
 #include "text_codec.h"
 #include "vb_error.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace results {
 
 namespace {
 
-// Orders row indices by one column; equal texts keep their order. With
-// the rows packed, by the ranks of their texts' numbers.
-class RowsBefore {
-public:
-    RowsBefore(const std::vector<ResultRow>& rows, const PackedRows* packed, std::size_t column, bool ascending)
-        : rows_(&rows), packed_(packed), column_(column), ascending_(ascending) {
-        if (packed_) rank_ = packed_->columns[column_].ranks(ascending_);
+// std::u16string's order (by code unit), the equal start skipped four
+// units at a time.
+bool unitsBefore(std::u16string_view left, std::u16string_view right) {
+    const std::size_t common = std::min(left.size(), right.size());
+    std::size_t i = 0;
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::memcpy(&a, left.data() + i, sizeof a);
+        std::memcpy(&b, right.data() + i, sizeof b);
+        if (a != b) break;
     }
-    bool operator()(std::uint32_t a, std::uint32_t b) const {
-        if (packed_) return rankOf(a) < rankOf(b);
-        const std::u16string& left = (*rows_)[a].cells[column_];
-        const std::u16string& right = (*rows_)[b].cells[column_];
-        return ascending_ ? unitsBefore(left, right) : unitsBefore(right, left);
+    for (; i < common; ++i) {
+        if (left[i] != right[i]) return left[i] < right[i];
     }
+    return left.size() < right.size();
+}
 
-    // Sorts `indices` stably. Result lists repeat few texts many times, so
-    // each distinct text is compared only once: the texts are ranked, and
-    // the rows are then counted into place by rank.
-    void sortStably(std::span<std::uint32_t> indices) const {
-        constexpr std::size_t kFewRows = 256;
-        if (indices.size() <= kFewRows) {
-            std::stable_sort(indices.begin(), indices.end(), *this);
-            return;
+struct UnitsHash {
+    std::size_t operator()(std::u16string_view text) const {
+        std::uint64_t hash = text.size();
+        std::size_t i = 0;
+        for (; i + 4 <= text.size(); i += 4) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
         }
-        std::vector<std::uint32_t> rankAt(indices.size());
-        if (packed_) {
-            for (std::size_t i = 0; i < indices.size(); ++i) rankAt[i] = rankOf(indices[i]);
-            countIntoPlace(indices, rankAt, rank_.size());
-            return;
-        }
-        DistinctTexts distinct;
-        for (std::size_t i = 0; i < indices.size(); ++i) {
-            const std::u16string_view cell = (*rows_)[indices[i]].cells[column_];
-            // Neighbouring rows often repeat a text (hits of one procedure).
-            const bool asAbove = i > 0 && text::sameUnits(cell, (*rows_)[indices[i - 1]].cells[column_]);
-            rankAt[i] = asAbove ? rankAt[i - 1] : distinct.numberOf(cell);
-        }
-        const std::vector<std::uint32_t> rank = distinct.ranks(ascending_);
-        for (std::uint32_t& at : rankAt) at = rank[at];
-        countIntoPlace(indices, rankAt, rank.size());
+        for (; i < text.size(); ++i) hash = (hash ^ text[i]) * 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
     }
-
-private:
-    std::uint32_t rankOf(std::uint32_t row) const { return rank_[packed_->byArrival[row].text[column_]]; }
-
-    // Rows of one rank keep their order.
-    static void countIntoPlace(std::span<std::uint32_t> indices, const std::vector<std::uint32_t>& rankAt,
-                               std::size_t ranks) {
-        std::vector<std::uint32_t> firstOfRank(ranks + 1, 0);
-        for (const std::uint32_t rank : rankAt) ++firstOfRank[rank + 1];
-        std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
-        std::vector<std::uint32_t> sorted(indices.size());
-        for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rankAt[i]]++] = indices[i];
-        std::copy(sorted.begin(), sorted.end(), indices.begin());
-    }
-
-    const std::vector<ResultRow>* rows_;
-    const PackedRows* packed_;
-    std::size_t column_;
-    bool ascending_;
-    std::vector<std::uint32_t> rank_;  // by text number, where packed
 };
+
+struct SameUnits {
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return text::sameUnits(a, b); }
+};
+
+// Orders row indices by the text of one column; equal texts keep their order.
+struct RowsBefore {
+    const std::vector<ResultRow>& rows;
+    std::size_t column;
+    bool ascending;
+    bool operator()(std::uint32_t a, std::uint32_t b) const {
+        const std::u16string& left = rows[a].cells[column];
+        const std::u16string& right = rows[b].cells[column];
+        return ascending ? unitsBefore(left, right) : unitsBefore(right, left);
+    }
+};
+
+// Sorts `indices` stably by their rows' texts in one column. Result lists
+// repeat few texts many times (component and procedure names, a handful of
+// ToDo texts), so each distinct text is compared only once: the texts are
+// ranked, and the rows are then counted into place by rank.
+void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
+    constexpr std::size_t kFewRows = 256;
+    if (indices.size() <= kFewRows) {
+        std::stable_sort(indices.begin(), indices.end(), before);
+        return;
+    }
+    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash, SameUnits> distinct;
+    std::vector<std::u16string_view> texts;
+    std::vector<std::uint32_t> textOf(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::u16string_view cell = before.rows[indices[i]].cells[before.column];
+        // Neighbouring rows often repeat a text (hits of one procedure).
+        if (i > 0 && text::sameUnits(cell, texts[textOf[i - 1]])) {
+            textOf[i] = textOf[i - 1];
+            continue;
+        }
+        const auto [it, added] = distinct.try_emplace(cell, static_cast<std::uint32_t>(texts.size()));
+        if (added) texts.push_back(cell);
+        textOf[i] = it->second;
+    }
+    std::vector<std::uint32_t> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return before.ascending ? unitsBefore(texts[a], texts[b]) : unitsBefore(texts[b], texts[a]);
+    });
+    std::vector<std::uint32_t> rank(texts.size());
+    for (std::size_t r = 0; r < byText.size(); ++r) rank[byText[r]] = static_cast<std::uint32_t>(r);
+    // Counted into place by rank; rows of one rank keep their order.
+    std::vector<std::uint32_t> firstOfRank(texts.size() + 1, 0);
+    for (const std::uint32_t text : textOf) ++firstOfRank[rank[text] + 1];
+    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+    std::vector<std::uint32_t> sorted(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rank[textOf[i]]]++] = indices[i];
+    std::copy(sorted.begin(), sorted.end(), indices.begin());
+}
 
 }  // namespace
 
@@ -82,17 +109,10 @@ const ResultRow& ResultList::row(std::size_t index) const {
     return placedRow(index);
 }
 
-ResultList::RowViews ResultList::viewsWith(const unsigned char* perTag, std::size_t size, std::size_t count) const {
-    placeWaiting(true, true);
-    if (!packed_ && liesScattered(order_)) packed_ = std::make_unique<const PackedRows>(packRows(rows_));
-    return RowViews(this, {perTag, size, count});
-}
-
 void ResultList::add(ResultRow row) {
     if (rows_.size() >= UINT32_MAX) vb::raise(vb::err::Überlauf);
     const bool first = rows_.size() == order_.size();
     rows_.push_back(std::move(row));
-    packed_.reset();
     if (first && observer_) observer_->rowsWaiting();
 }
 
@@ -105,13 +125,12 @@ void ResultList::clear() {
     if (observer_) observer_->aboutToChange();
     rows_.clear();
     order_.clear();
-    packed_.reset();
     if (observer_) observer_->changed();
 }
 
-void ResultList::place() const { placeWaiting(true, false); }
+void ResultList::place() const { placeWaiting(true); }
 
-void ResultList::placeWaiting(bool tellObserver, bool packToSort) const {
+void ResultList::placeWaiting(bool tellObserver) const {
     const std::size_t placed = order_.size();
     const std::size_t count = rows_.size() - placed;
     if (count == 0) return;
@@ -121,21 +140,14 @@ void ResultList::placeWaiting(bool tellObserver, bool packToSort) const {
     std::iota(order_.begin() + static_cast<std::ptrdiff_t>(placed), order_.end(), static_cast<std::uint32_t>(placed));
     if (observer) observer->rowsAppended();
 
-    const auto column = static_cast<std::size_t>(sortColumn_);
+    const RowsBefore before{rows_, static_cast<std::size_t>(sortColumn_), ascending_};
     const auto waiting = order_.begin() + static_cast<std::ptrdiff_t>(placed);
-    bool waitingInOrder = false;
-    bool behindThePlaced = false;
-    {
-        const RowsBefore before(rows_, packed_.get(), column, ascending_);
-        waitingInOrder = std::is_sorted(waiting, order_.end(), before);
-        behindThePlaced = placed == 0 || !before(*waiting, order_[placed - 1]);
-    }
+    const bool waitingInOrder = std::is_sorted(waiting, order_.end(), before);
+    const bool behindThePlaced = placed == 0 || !before(*waiting, order_[placed - 1]);
     if (waitingInOrder && behindThePlaced) return;
 
     if (observer) observer->aboutToReorder();
-    if (packToSort && !packed_) packed_ = std::make_unique<const PackedRows>(packRows(rows_));
-    const RowsBefore before(rows_, packed_.get(), column, ascending_);
-    if (!waitingInOrder) before.sortStably(std::span(waiting, order_.end()));
+    if (!waitingInOrder) sortStably(std::span(waiting, order_.end()), before);
     // Merge; on equal texts the placed row stays first. The row at position
     // p before the merge is rows_[order_[p]] for placed rows and row index p
     // for waiting ones, so each row's new place is found by its index.
@@ -159,10 +171,10 @@ void ResultList::setOrder(std::int16_t column, bool ascending) {
     if (column < 0 || column > 3) vb::raise(vb::err::UngültigerEigenschaftswert);
     if (column == sortColumn_ && ascending == ascending_) return;
     if (observer_) observer_->aboutToChange();
-    placeWaiting(false, false);  // rows keep the order they had, where texts are equal
+    placeWaiting(false);  // rows keep the order they had, where texts are equal
     sortColumn_ = column;
     ascending_ = ascending;
-    RowsBefore(rows_, packed_.get(), static_cast<std::size_t>(column), ascending).sortStably(order_);
+    sortStably(order_, RowsBefore{rows_, static_cast<std::size_t>(column), ascending});
     if (observer_) observer_->changed();
 }
 

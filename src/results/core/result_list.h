@@ -8,15 +8,21 @@
 // all waiting rows are sorted once and merged behind their equals. The
 // order is the same as if each row had been inserted on arrival.
 
-#include "packed_rows.h"
-#include "result_list_row.h"
-
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace results {
+
+enum Spalte : std::int16_t { SpalteModul = 0, SpalteProzedur = 1, SpalteToDo = 2, SpalteZeile = 3 };
+inline constexpr std::array<std::u16string_view, 4> kSpaltenköpfe{u"Modul", u"Prozedur", u"ToDo", u"Zeile"};
+
+struct ResultRow {
+    std::array<std::u16string, 4> cells;  // Modul, Prozedur, ToDo, Zeile (decimal text)
+    std::uint32_t tag = 0;                // the caller's own number for the row; the list only carries it
+};
 
 // Told about every change of the placed rows, before and after it.
 class ResultListObserver {
@@ -44,14 +50,10 @@ public:
     const ResultRow& row(std::size_t index) const;
     class RowsInOrder;
     RowsInOrder rows() const;
-    // The same as views, for writing them out; rows that lie scattered in
-    // memory are packed first (see packed_rows.h). The views also fetch
-    // ahead what the caller keeps for each row in `perTag` (indexed by the
-    // rows' tags), which lies as scattered.
-    class RowViews;
-    RowViews rowViews() const;
+    // The same, fetching ahead also what the caller keeps for each row in
+    // `perTag` (indexed by the rows' tags), which lies as scattered.
     template <class T>
-    RowViews rowViews(const std::vector<T>& perTag) const;
+    RowsInOrder rows(const std::vector<T>& perTag) const;
 
     void add(ResultRow row);
     // Makes room for `more` rows besides those held, so that adding them
@@ -76,13 +78,10 @@ public:
     void setObserver(ResultListObserver* observer) { observer_ = observer; }
 
 private:
-    // With `packToSort`, rows that must be sorted are packed first and sorted by their numbers.
-    void placeWaiting(bool tellObserver, bool packToSort) const;
-    RowViews viewsWith(const unsigned char* perTag, std::size_t size, std::size_t count) const;
+    void placeWaiting(bool tellObserver) const;
 
     std::vector<ResultRow> rows_;                // in arrival order
     mutable std::vector<std::uint32_t> order_;  // indices into rows_ of the placed rows, in order
-    mutable std::unique_ptr<const PackedRows> packed_;  // rows_ packed, until one is added
     std::int16_t sortColumn_ = SpalteModul;
     bool ascending_ = true;
     ResultListObserver* observer_ = nullptr;
@@ -95,39 +94,11 @@ inline void fetchIntoCache(const void* address) {
     __builtin_prefetch(address);
 }
 
-// The rows in order, for range-for; valid until the list changes.
+// The rows in order, for range-for; valid until the list changes. Sorted
+// by another column than their arrival the rows lie scattered in memory, so
+// a step fetches the rows a few places ahead, and then their texts, into
+// the cache while the current one is written out.
 class ResultList::RowsInOrder {
-public:
-    class iterator {
-    public:
-        iterator(const ResultList* list, std::size_t at) : list_(list), at_(at) {}
-        const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
-        iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator==(const iterator& other) const { return at_ == other.at_; }
-
-    private:
-        const ResultList* list_;
-        std::size_t at_;
-    };
-
-    explicit RowsInOrder(const ResultList* list) : list_(list) {}
-    iterator begin() const { return {list_, 0}; }
-    iterator end() const { return {list_, list_->order_.size()}; }
-    bool empty() const { return list_->order_.empty(); }
-    std::size_t size() const { return list_->order_.size(); }
-
-private:
-    const ResultList* list_;
-};
-
-// The rows in order as views, for range-for; valid until the list
-// changes. A step fetches into the cache what the rows a few places ahead
-// need while the current one is written out: their entries of `perTag`,
-// and where the rows are not packed, the rows and then their texts.
-class ResultList::RowViews {
 public:
     // What the caller keeps for each row, indexed by the rows' tags.
     struct PerTag {
@@ -139,11 +110,7 @@ public:
     class iterator {
     public:
         iterator(const ResultList* list, PerTag perTag, std::size_t at) : list_(list), perTag_(perTag), at_(at) {}
-        RowView operator*() const {
-            if (const PackedRows* packed = list_->packed_.get()) return packed->view(list_->order_[at_]);
-            const ResultRow& row = list_->rows_[list_->order_[at_]];
-            return {{row.cells[0], row.cells[1], row.cells[2], row.cells[3]}, row.tag};
-        }
+        const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
         iterator& operator++() {
             ++at_;
             fetchAhead();
@@ -156,27 +123,20 @@ public:
         static constexpr std::size_t kTextsAhead = 8;
         void fetchAhead() const {
             const auto& order = list_->order_;
-            if (const PackedRows* packed = list_->packed_.get()) {
-                if (at_ + kRowsAhead < order.size()) fetchIntoCache(&packed->byArrival[order[at_ + kRowsAhead]]);
-                if (at_ + kTextsAhead < order.size()) fetchTagged(packed->byArrival[order[at_ + kTextsAhead]].tag);
-                return;
-            }
             if (at_ + kRowsAhead < order.size()) fetchIntoCache(&list_->rows_[order[at_ + kRowsAhead]]);
             if (at_ + kTextsAhead < order.size()) {
                 const ResultRow& ahead = list_->rows_[order[at_ + kTextsAhead]];
                 for (const auto& cell : ahead.cells) fetchIntoCache(cell.data());
-                fetchTagged(ahead.tag);
+                if (ahead.tag < perTag_.count) fetchIntoCache(perTag_.data + ahead.tag * perTag_.size);
             }
-        }
-        void fetchTagged(std::uint32_t tag) const {
-            if (tag < perTag_.count) fetchIntoCache(perTag_.data + tag * perTag_.size);
         }
         const ResultList* list_;
         PerTag perTag_;
         std::size_t at_;
     };
 
-    RowViews(const ResultList* list, PerTag perTag) : list_(list), perTag_(perTag) {}
+    explicit RowsInOrder(const ResultList* list) : list_(list) {}
+    RowsInOrder(const ResultList* list, PerTag perTag) : list_(list), perTag_(perTag) {}
     iterator begin() const { return {list_, perTag_, 0}; }
     iterator end() const { return {list_, perTag_, list_->order_.size()}; }
     bool empty() const { return list_->order_.empty(); }
@@ -192,11 +152,10 @@ inline ResultList::RowsInOrder ResultList::rows() const {
     return RowsInOrder(this);
 }
 
-inline ResultList::RowViews ResultList::rowViews() const { return viewsWith(nullptr, 0, 0); }
-
 template <class T>
-ResultList::RowViews ResultList::rowViews(const std::vector<T>& perTag) const {
-    return viewsWith(reinterpret_cast<const unsigned char*>(perTag.data()), sizeof(T), perTag.size());
+ResultList::RowsInOrder ResultList::rows(const std::vector<T>& perTag) const {
+    place();
+    return RowsInOrder(this, {reinterpret_cast<const unsigned char*>(perTag.data()), sizeof(T), perTag.size()});
 }
 
 }  // namespace results
