@@ -144,6 +144,14 @@ fs::path writeComponentsNamedAgainstTheirOrder(const fs::path& folder) {
     return folder;
 }
 
+bool sameRows(const results::ResultList& a, const results::ResultList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a.row(i).cells != b.row(i).cells) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<vbide::MemoryVBE> editorWith(const fs::path& folder) {
     auto vbe = std::make_shared<vbide::MemoryVBE>();
     vbe->addProject(vbide::loadProject(folder));
@@ -201,8 +209,9 @@ int main(int argc, char** argv) {
         const Paired p = paired(runs, [&] { window.refresh(); }, [&] { runScanner(project); });
         std::printf("Refresh (%d Zeilen):             %8.1f ms, Kommandozeile %8.1f ms, Faktor %.3f (Ziel <= 1.0) %s\n",
                     window.shownRows(), p.a, p.b, p.ratio, verdict(p.ratio <= 1.0, allMet));
+        std::shared_ptr<results::HeadlessResultsDocument> document;
         const double headless = repeated(runs, [&] {
-            auto document = std::make_shared<results::HeadlessResultsDocument>();
+            document = std::make_shared<results::HeadlessResultsDocument>();
             mdl_VBAZettelwart::objAddInDoc = document;
             for (const auto& c : mdl_VBAZettelwart::objVBE->ActiveVBProject()->VBComponents()->Enumerate()) {
                 mdl_FindeToDos::FindToDos(c);
@@ -210,6 +219,9 @@ int main(int argc, char** argv) {
         });
         mdl_VBAZettelwart::objAddInDoc = window.document;
         std::printf("  dieselbe Suche ohne Fenster:      %8.1f ms\n", headless);
+        const bool same = sameRows(window.document->rows(), document->list);
+        std::printf("  Zeilen des Fensters wie ohne Fenster: %s\n", same ? "ja" : "NEIN");
+        allMet = allMet && same;
     }
     {
         const fs::path against = writeComponentsNamedAgainstTheirOrder(scratch / "gegen-die-namen");

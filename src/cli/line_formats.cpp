@@ -23,57 +23,54 @@ void appendGithubField(std::string& out, std::u16string_view field, bool propert
 
 }  // namespace
 
-void asGrepLines(const ScanResult& result, HitsOutput& output) {
-    ResultTexts texts(result, appendGrepField);
-    std::string& out = output.text;
-    for (const auto& row : result.rowsWithLocations()) {
-        const HitLocation& location = result.locationOf(row);
-        const SourceFile& source = result.sourceOf(location);
-        out += texts.path(location.source);
+namespace {
+
+void appendGrepRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                   std::string_view path, std::string_view /*marker*/) {
+    out += path;
+    out += ':';
+    if (document) {
+        appendGrepField(out, row.cells[results::SpalteModul]);
         out += ':';
-        if (source.document) {
-            appendGrepField(out, row.cells[results::SpalteModul]);
-            out += ':';
-            text::appendUtf8(out, row.cells[results::SpalteZeile]);
-        } else {
-            appendDecimal(out, location.fileLine);
-            out += ':';
-            appendDecimal(out, location.column);
-        }
-        out += ": ";
-        appendGrepField(out, row.cells[results::SpalteToDo]);
-        out += '\n';
-        output.rowWritten();
+        text::appendUtf8(out, row.cells[results::SpalteZeile]);
+    } else {
+        appendDecimal(out, location.fileLine);
+        out += ':';
+        appendDecimal(out, location.column);
     }
+    out += ": ";
+    appendGrepField(out, row.cells[results::SpalteToDo]);
+    out += '\n';
 }
 
-void asGithubCommands(const ScanResult& result, HitsOutput& output) {
-    ResultTexts texts(result, [](std::string& out, std::u16string_view text) { appendGithubField(out, text, true); });
-    std::string& out = output.text;
-    for (const auto& row : result.rowsWithLocations()) {
-        const HitLocation& location = result.locationOf(row);
-        const SourceFile& source = result.sourceOf(location);
-        out += "::notice file=";
-        out += texts.path(location.source);
-        if (!source.document) {
-            out += ",line=";
-            appendDecimal(out, location.fileLine);
-            out += ",col=";
-            appendDecimal(out, location.column);
-        }
-        out += ",title=";
-        out += texts.marker(location.marker);
-        out += "::";
-        if (source.document) {
-            appendGithubField(out, row.cells[results::SpalteModul], false);
-            out += ':';
-            text::appendUtf8(out, row.cells[results::SpalteZeile]);
-            out += ": ";
-        }
-        appendGithubField(out, row.cells[results::SpalteToDo], false);
-        out += '\n';
-        output.rowWritten();
+void appendGithubProperty(std::string& out, std::u16string_view text) { appendGithubField(out, text, true); }
+
+void appendGithubRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                     std::string_view path, std::string_view marker) {
+    out += "::notice file=";
+    out += path;
+    if (!document) {
+        out += ",line=";
+        appendDecimal(out, location.fileLine);
+        out += ",col=";
+        appendDecimal(out, location.column);
     }
+    out += ",title=";
+    out += marker;
+    out += "::";
+    if (document) {
+        appendGithubField(out, row.cells[results::SpalteModul], false);
+        out += ':';
+        text::appendUtf8(out, row.cells[results::SpalteZeile]);
+        out += ": ";
+    }
+    appendGithubField(out, row.cells[results::SpalteToDo], false);
+    out += '\n';
 }
+
+}  // namespace
+
+const RowFormat kGrepRows{appendGrepField, appendGrepRow};
+const RowFormat kGithubRows{appendGithubProperty, appendGithubRow};
 
 }  // namespace cli

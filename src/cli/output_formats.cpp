@@ -17,57 +17,38 @@ void appendDecimal(std::string& out, std::int64_t value) {
 
 namespace {
 
-using results::ResultList;
-
-void asText(const ResultList& list, HitsOutput& output) {
+void appendTextRow(std::string& out, const results::ResultRow& row, const HitLocation& /*location*/,
+                   bool /*document*/, std::string_view /*path*/, std::string_view /*marker*/) {
     constexpr std::size_t kPieces = 13;  // a row's export block: nine pieces and four line ends
     std::array<std::u16string_view, kPieces> pieces;
-    for (const auto& row : list.rows()) {
-        std::size_t count = 0;
-        results::forEachExportPiece(
-            row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },
-            [&] { pieces.at(count++) = u"\n"; });
-        text::appendUtf8(output.text, std::span(pieces.data(), count));
-        output.rowWritten();
-    }
+    std::size_t count = 0;
+    results::forEachExportPiece(
+        row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },
+        [&] { pieces.at(count++) = u"\n"; });
+    text::appendUtf8(out, std::span(pieces.data(), count));
 }
 
 // An array of objects, four spaces of indent per level, keys in this order.
-void asJson(const ScanResult& result, HitsOutput& output) {
-    std::string& out = output.text;
-    if (result.list.empty()) {
-        out += "[\n]\n";
-        return;
-    }
-    ResultTexts texts(result, appendJsonString);
-    out += "[\n";
-    bool first = true;
-    for (const auto& row : result.rowsWithLocations()) {
-        const HitLocation& location = result.locationOf(row);
-        const SourceFile& source = result.sourceOf(location);
-        out += first ? "    {\n" : ",\n    {\n";
-        first = false;
-        out += "        \"modul\": ";
-        appendJsonString(out, row.cells[results::SpalteModul]);
-        out += ",\n        \"prozedur\": ";
-        appendJsonString(out, row.cells[results::SpalteProzedur]);
-        out += ",\n        \"todo\": ";
-        appendJsonString(out, row.cells[results::SpalteToDo]);
-        out += ",\n        \"zeile\": ";
-        text::appendUtf8(out, row.cells[results::SpalteZeile]);
-        out += ",\n        \"datei\": ";
-        out += texts.path(location.source);
-        out += ",\n        \"dateizeile\": ";
-        if (source.document) out += "null";
-        else appendDecimal(out, location.fileLine);
-        out += ",\n        \"spalte\": ";
-        appendDecimal(out, location.column);
-        out += ",\n        \"marker\": ";
-        out += texts.marker(location.marker);
-        out += "\n    }";
-        output.rowWritten();
-    }
-    out += "\n]\n";
+void appendJsonRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                   std::string_view path, std::string_view marker) {
+    out += ",\n    {\n        \"modul\": ";
+    appendJsonString(out, row.cells[results::SpalteModul]);
+    out += ",\n        \"prozedur\": ";
+    appendJsonString(out, row.cells[results::SpalteProzedur]);
+    out += ",\n        \"todo\": ";
+    appendJsonString(out, row.cells[results::SpalteToDo]);
+    out += ",\n        \"zeile\": ";
+    text::appendUtf8(out, row.cells[results::SpalteZeile]);
+    out += ",\n        \"datei\": ";
+    out += path;
+    out += ",\n        \"dateizeile\": ";
+    if (document) out += "null";
+    else appendDecimal(out, location.fileLine);
+    out += ",\n        \"spalte\": ";
+    appendDecimal(out, location.column);
+    out += ",\n        \"marker\": ";
+    out += marker;
+    out += "\n    }";
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
@@ -76,30 +57,83 @@ void appendTsvField(std::string& out, std::u16string_view cell) {
     text::appendUtf8Escaped(out, cell, kEscapes);
 }
 
-void asTsv(const ScanResult& result, HitsOutput& output) {
-    ResultTexts texts(result, appendTsvField);
+void appendTsvRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                  std::string_view path, std::string_view marker) {
+    for (const auto& cell : row.cells) {
+        appendTsvField(out, cell);
+        out += '\t';
+    }
+    out += path;
+    out += '\t';
+    if (!document) appendDecimal(out, location.fileLine);
+    out += '\t';
+    appendDecimal(out, location.column);
+    out += '\t';
+    out += marker;
+    out += '\n';
+}
+
+void appendNothing(std::string& /*out*/, std::u16string_view /*text*/) {}
+
+const RowFormat kTextRows{appendNothing, appendTextRow};
+const RowFormat kJsonRows{appendJsonString, appendJsonRow, 2};  // the first row has no ",\n" before it
+const RowFormat kTsvRows{appendTsvField, appendTsvRow};
+
+const RowFormat* rowFormatOf(OutputFormat format) {
+    switch (format) {
+    case OutputFormat::Text: return &kTextRows;
+    case OutputFormat::Json: return &kJsonRows;
+    case OutputFormat::Tsv: return &kTsvRows;
+    case OutputFormat::Grep: return &kGrepRows;
+    case OutputFormat::Github: return &kGithubRows;
+    case OutputFormat::Sarif: return nullptr;  // its rows are too large to hold twice
+    }
+    return nullptr;
+}
+
+// The rows in order: each as made ahead, or made now.
+void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& format) {
+    ResultTexts texts(result, format.appendName);
     std::string& out = output.text;
-    out += "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+    bool first = true;
     for (const auto& row : result.rowsWithLocations()) {
-        for (const auto& cell : row.cells) {
-            appendTsvField(out, cell);
-            out += '\t';
-        }
         const HitLocation& location = result.locationOf(row);
         const SourceFile& source = result.sourceOf(location);
-        out += texts.path(location.source);
-        out += '\t';
-        if (!source.document) appendDecimal(out, location.fileLine);
-        out += '\t';
-        appendDecimal(out, location.column);
-        out += '\t';
-        out += texts.marker(location.marker);
-        out += '\n';
+        const std::size_t skip = first ? format.firstSkips : 0;
+        first = false;
+        if (location.madeSize > 0) {
+            out += std::string_view(source.rowTexts).substr(location.madeAt + skip, location.madeSize - skip);
+        } else {
+            const std::size_t at = out.size();
+            format.appendRow(out, row, location, source.document, texts.path(location.source),
+                             texts.marker(location.marker));
+            out.erase(at, skip);
+        }
         output.rowWritten();
     }
 }
 
 }  // namespace
+
+RowMaker::RowMaker(OutputFormat format, const std::vector<std::u16string>& markers) : format_(rowFormatOf(format)) {
+    if (!format_) return;
+    for (const auto& marker : markers) format_->appendName(markers_.emplace_back(), marker);
+}
+
+void RowMaker::make(SourceFile& source, std::span<const results::ResultRow> rows,
+                    std::span<HitLocation> locations) const {
+    if (!format_) return;
+    std::string path;
+    format_->appendName(path, source.path);
+    std::string& out = source.rowTexts;
+    for (const auto& row : rows) {
+        HitLocation& location = locations[row.tag];
+        const std::size_t at = out.size();
+        format_->appendRow(out, row, location, source.document, path, markers_.at(location.marker));
+        location.madeAt = static_cast<std::uint32_t>(at);
+        location.madeSize = static_cast<std::uint32_t>(out.size() - at);
+    }
+}
 
 void HitsOutput::flush() {
     if (stream_) stream_->write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -110,12 +144,22 @@ namespace {
 
 void writeFormat(HitsOutput& output, const ScanResult& result, OutputFormat format) {
     switch (format) {
-    case OutputFormat::Text: return asText(result.list, output);
-    case OutputFormat::Json: return asJson(result, output);
-    case OutputFormat::Tsv: return asTsv(result, output);
-    case OutputFormat::Grep: return asGrepLines(result, output);
     case OutputFormat::Sarif: return asSarif(result, output);
-    case OutputFormat::Github: return asGithubCommands(result, output);
+    case OutputFormat::Json:
+        if (result.list.empty()) {
+            output.text += "[\n]\n";
+            return;
+        }
+        output.text += "[\n";
+        writeRows(result, output, kJsonRows);
+        output.text += "\n]\n";
+        return;
+    case OutputFormat::Tsv:
+        output.text += "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+        return writeRows(result, output, kTsvRows);
+    case OutputFormat::Text:
+    case OutputFormat::Grep:
+    case OutputFormat::Github: return writeRows(result, output, *rowFormatOf(format));
     }
 }
 

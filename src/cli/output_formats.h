@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,9 +60,35 @@ private:
     std::vector<std::optional<std::string>> markers_;
 };
 
+// How a format whose rows stand on their own writes a row: each row's text
+// depends on nothing but the row, its location, its source's path and its
+// marker, so it can be made ahead, on the thread that found the hit.
+struct RowFormat {
+    using AppendText = void (*)(std::string& out, std::u16string_view text);
+    AppendText appendName;  // a path or a marker, as the format writes it
+    void (*appendRow)(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                      std::string_view path, std::string_view marker);
+    std::size_t firstSkips = 0;  // bytes the first row leaves out (what stands between rows)
+};
 // One line per hit for editors and CI (line_formats.cpp).
-void asGrepLines(const ScanResult& result, HitsOutput& output);
-void asGithubCommands(const ScanResult& result, HitsOutput& output);
+extern const RowFormat kGrepRows;
+extern const RowFormat kGithubRows;
+
+// Makes the texts of rows ahead, in the format they will be written in.
+class RowMaker {
+public:
+    RowMaker() = default;  // makes nothing
+    // Nothing is made for a format without a RowFormat.
+    RowMaker(OutputFormat format, const std::vector<std::u16string>& markers);
+    // Makes the texts of one source's rows into its rowTexts; `locations`
+    // are indexed by the rows' tags, and each notes where its row's text stands.
+    void make(SourceFile& source, std::span<const results::ResultRow> rows, std::span<HitLocation> locations) const;
+
+private:
+    const RowFormat* format_ = nullptr;
+    std::vector<std::string> markers_;
+};
+
 // A SARIF 2.1.0 log (sarif_format.cpp).
 void asSarif(const ScanResult& result, HitsOutput& output);
 

@@ -14,6 +14,7 @@
 #include "project_stream.h"
 #include "run_summary.h"
 #include "text_codec.h"
+#include "checked_math.h"
 #include "vb_error.h"
 
 #include <any>
@@ -32,25 +33,14 @@ struct HitFilter {
     std::int64_t leftOut = 0;
 };
 
-// A hit made ready for the list on the thread that found it: the caller
-// only filters, counts, tags and adds it.
-struct ReadyHit {
-    results::ResultRow row;  // the tag is set when it is added
-    HitLocation location;    // the source is set when it is added
-};
-
-ReadyHit readyHit(FoundHit& hit, const vbide::SourceOrigin& origin) {
-    const bool declarations = hit.procedure.empty();
-    return ReadyHit{results::ResultRow{{std::move(hit.module), std::move(hit.procedure), std::move(hit.todo),
-                                        text::decimal(hit.line)},
-                                       0},
-                    HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                                static_cast<std::uint32_t>(hit.marker), declarations}};
-}
-
-// What the search found in one component, and the error reports it kept.
+// What the search found in one component, made ready for the list on the
+// thread that found it, and the error reports it kept.
 struct ComponentOutcome {
-    std::vector<ReadyHit> hits;
+    std::vector<results::ResultRow> rows;  // tagged from 0, counted ("Deklaration" filled in)
+    std::vector<HitLocation> locations;    // by the rows' tags; source 0 is the component's
+    // The rows counted as if they came behind a row of the component's first module.
+    results::RunCounters counted;
+    SourceFile source;
     std::vector<platform::MessageBoxRequest> reports;
 };
 
@@ -58,7 +48,7 @@ struct ComponentOutcome {
 // thread's own results document and the run's search options.
 ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>& component,
                                  const SuchoptionenTyp& options, const std::vector<std::u16string>& markers,
-                                 bool columns) {
+                                 bool columns, const RowMaker& maker) {
     thread_local const auto document = std::make_shared<ComponentScanDocument>();
     mdl_VBAZettelwart::objAddInDoc = document;
     Suchoptionen = options;
@@ -67,44 +57,118 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     // The scan is done with the text: memory stays at what the project holds.
     component->setCode(vbide::LineBuffer());
     ComponentOutcome outcome;
-    outcome.hits.reserve(found.size());
-    for (FoundHit& hit : found) outcome.hits.push_back(readyHit(hit, component->origin()));
     outcome.reports = kept.take();
+    if (found.empty()) return outcome;
+    const vbide::SourceOrigin& origin = component->origin();
+    outcome.source = SourceFile{text::pathText(origin.file), origin.document};
+    outcome.rows.reserve(found.size());
+    outcome.locations.reserve(found.size());
+    outcome.counted.strLetzteVBC = found.front().module;
+    for (FoundHit& hit : found) {
+        const bool declarations = hit.procedure.empty();
+        outcome.locations.push_back(HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
+                                                static_cast<std::uint32_t>(hit.marker), declarations});
+        const auto tag = static_cast<std::uint32_t>(outcome.rows.size());
+        outcome.rows.push_back(results::ResultRow{
+            {std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), text::decimal(hit.line)}, tag});
+        results::countRow(outcome.counted, outcome.rows.back());
+    }
+    maker.make(outcome.source, outcome.rows, outcome.locations);
     return outcome;
 }
 
-// Takes in the components of one project in order, with what their search
-// (on the loading threads) found; rows, counters, strLetzteVBC and the
-// order of error reports come out as from one component after the other.
-void scanProject(vbide::StreamedProject& streamed, ScanResult& result, HitFilter& filter) {
-    result.counters.strLetzteVBC.clear();
-    const auto& components = streamed.project->components();
-    std::size_t hits = 0;
-    for (const auto& work : streamed.work) hits += std::any_cast<const ComponentOutcome&>(work).hits.size();
-    result.list.makeRoomFor(hits);
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto& outcome = std::any_cast<ComponentOutcome&>(streamed.work.at(i));
-        vb::showKeptReports(outcome.reports);
-        if (outcome.hits.empty()) continue;
-        const vbide::SourceOrigin& origin = components[i]->origin();
-        const auto source = static_cast<std::uint32_t>(result.sources.size());
-        result.sources.push_back(SourceFile{text::pathText(origin.file), origin.document});
-        for (ReadyHit& hit : outcome.hits) {
-            const std::u16string& marker = result.markers[hit.location.marker];
-            const std::u16string& module = hit.row.cells[results::SpalteModul];
-            const std::u16string& todo = hit.row.cells[results::SpalteToDo];
+// What one project adds to the result, kept apart while it loads: a
+// project that fails to load shows only its load error.
+struct ProjectTake {
+    explicit ProjectTake(const ScanResult& result)
+        : firstTag(result.locations.size()), firstSource(result.sources.size()) {}
+    std::size_t firstTag;
+    std::size_t firstSource;
+    std::vector<results::ResultRow> rows;
+    results::RunCounters counters;
+    std::vector<HitLocation> locations;
+    std::vector<SourceFile> sources;
+    std::vector<platform::MessageBoxRequest> reports;
+};
+
+// The counters of a component's rows, counted on their own, behind those
+// counted so far.
+void countBehind(results::RunCounters& counters, const ComponentOutcome& outcome) {
+    if (!text::sameUnits(outcome.rows.front().cells[results::SpalteModul], counters.strLetzteVBC)) {
+        counters.lngAnzahlObjekte = vb::checkedAdd(counters.lngAnzahlObjekte, 1);
+    }
+    counters.lngAnzahlObjekte = vb::checkedAdd(counters.lngAnzahlObjekte, outcome.counted.lngAnzahlObjekte);
+    counters.lngAnzahlToDos = vb::checkedAdd(counters.lngAnzahlToDos, outcome.counted.lngAnzahlToDos);
+    counters.strLetzteVBC = outcome.counted.strLetzteVBC;
+}
+
+// Takes in one component of a project, in the project's order; rows,
+// counters, strLetzteVBC and the order of error reports come out as from
+// one component after the other. Without a baseline the rows are taken
+// as they were counted; with one, each is looked up and counted here.
+void takeComponent(ComponentOutcome& outcome, ProjectTake& take, const std::vector<std::u16string>& markers,
+                   HitFilter& filter) {
+    for (auto& report : outcome.reports) take.reports.push_back(std::move(report));
+    if (outcome.rows.empty()) return;
+    const auto source = static_cast<std::uint32_t>(take.firstSource + take.sources.size());
+    take.sources.push_back(std::move(outcome.source));
+    const bool filtered = filter.known || filter.written;
+    if (!filtered) countBehind(take.counters, outcome);
+    for (results::ResultRow& row : outcome.rows) {
+        HitLocation& location = outcome.locations[row.tag];
+        if (filtered) {
+            const std::u16string& marker = markers[location.marker];
+            const std::u16string& module = row.cells[results::SpalteModul];
+            const std::u16string& todo = row.cells[results::SpalteToDo];
             if (filter.written) filter.written->add(module, marker, todo);
             if (filter.known && filter.known->take(module, marker, todo)) {
                 ++filter.leftOut;
                 continue;
             }
-            hit.row.tag = static_cast<std::uint32_t>(result.locations.size());
-            hit.location.source = source;
-            results::countAndAddRow(result.counters, result.list, std::move(hit.row));
-            result.locations.push_back(hit.location);
+            results::countRow(take.counters, row);
         }
-        outcome = {};
+        row.tag = static_cast<std::uint32_t>(take.firstTag + take.locations.size());
+        location.source = source;
+        take.rows.push_back(std::move(row));
+        take.locations.push_back(location);
     }
+}
+
+// The project has loaded: what it added joins the result.
+void commit(ProjectTake& take, ScanResult& result) {
+    vb::showKeptReports(take.reports);
+    result.counters.strLetzteVBC = std::move(take.counters.strLetzteVBC);
+    result.counters.lngAnzahlObjekte = vb::checkedAdd(result.counters.lngAnzahlObjekte, take.counters.lngAnzahlObjekte);
+    result.counters.lngAnzahlToDos = vb::checkedAdd(result.counters.lngAnzahlToDos, take.counters.lngAnzahlToDos);
+    result.list.append(std::move(take.rows));
+    if (result.locations.empty()) {
+        result.locations = std::move(take.locations);
+    } else {
+        result.locations.insert(result.locations.end(), take.locations.begin(), take.locations.end());
+    }
+    result.sources.insert(result.sources.end(), std::make_move_iterator(take.sources.begin()),
+                          std::make_move_iterator(take.sources.end()));
+}
+
+// One project, its components taken in while it still loads. A baseline's
+// counts are not undone when a project fails: with one, the components are
+// taken once the whole project has loaded.
+std::shared_ptr<vbide::MemoryVBProject> scanProject(vbide::ProjectStream& projects, ScanResult& result,
+                                                    HitFilter& filter) {
+    ProjectTake take(result);
+    const auto takeIn = [&](std::any& work) {
+        takeComponent(std::any_cast<ComponentOutcome&>(work), take, result.markers, filter);
+    };
+    std::shared_ptr<vbide::MemoryVBProject> project;
+    if (filter.known || filter.written) {
+        vbide::StreamedProject streamed = projects.nextWithWork();
+        for (auto& work : streamed.work) takeIn(work);
+        project = std::move(streamed.project);
+    } else {
+        project = projects.nextTakingWork(takeIn);
+    }
+    commit(take, result);
+    return project;
 }
 
 vbide::PathFilter exclusionOf(const std::vector<std::string>& patterns) {
@@ -136,6 +200,7 @@ bool writeOutputFile(const std::string& path, const results::ResultList& list, s
 struct LeftToExit {
     ScanResult rows;
     std::unique_ptr<vbide::ProjectStream> loaders;
+    std::shared_ptr<vbide::MemoryVBProject> project;
 };
 LeftToExit* leftToExit = nullptr;
 
@@ -178,17 +243,22 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     vbide::StreamOptions streamOptions;
     for (const auto& marker : result.markers) streamOptions.filters.emplace_back(marker, Suchoptionen.CaseSensitiv);
     streamOptions.excluded = excluded;
-    // Each component is searched on the thread that loaded it, while its text is fresh.
-    streamOptions.onLoaded = [searchOptions = Suchoptionen, &markers = result.markers,
-                              columns](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
-        return std::any(searchComponent(component, searchOptions, markers, columns));
+    // Each component is searched on the thread that loaded it, while its
+    // text is fresh, and the texts of its rows are made there.
+    // It holds copies: a loader may still finish a component of a failed
+    // project while the result is written.
+    streamOptions.onLoaded = [searchOptions = Suchoptionen, markers = result.markers, columns,
+                              maker = options.outputFile ? RowMaker() : RowMaker(options.format, result.markers)](
+                                 const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(searchComponent(component, searchOptions, markers, columns, maker));
     };
     auto projects = std::make_unique<vbide::ProjectStream>(
         std::vector<std::filesystem::path>(options.projects.begin(), options.projects.end()), std::move(streamOptions));
+    // The project last scanned is let go of only at exit (see LeftToExit).
+    std::shared_ptr<vbide::MemoryVBProject> lastProject;
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            vbide::StreamedProject project = projects->nextWithWork();
-            scanProject(project, result, filter);
+            lastProject = scanProject(*projects, result, filter);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;
@@ -218,7 +288,7 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     err << text::toUtf8(results::durationText(start, end)) << '\n';
 
     const bool anyListed = !result.list.empty();
-    if (options.memoryLeftToExit) leftToExit = new LeftToExit{std::move(result), std::move(projects)};
+    if (options.memoryLeftToExit) leftToExit = new LeftToExit{std::move(result), std::move(projects), std::move(lastProject)};
 
     // An error report (the settings could not be read, a component failed)
     // means some ToDos may be missing: a gate must not pass on that.

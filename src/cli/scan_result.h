@@ -14,6 +14,7 @@ namespace cli {
 struct SourceFile {
     std::u16string path;  // the path as given, joined with the path inside the folder
     bool document = false;  // an Office document: no file lines
+    std::string rowTexts{};  // the texts of its rows, where they were made ahead
 };
 
 struct HitLocation {
@@ -22,6 +23,10 @@ struct HitLocation {
     std::int32_t column = 0;  // 1-based, in UTF-16 units, as the editor counts
     std::uint32_t marker = 0;  // index into ScanResult::markers
     bool declarations = false;  // in the declarations section (the row says "Deklaration")
+    // The row's text in the output format, made ahead in its source's
+    // rowTexts (a size of 0: none made).
+    std::uint32_t madeAt = 0;
+    std::uint32_t madeSize = 0;
 };
 
 struct ScanResult {

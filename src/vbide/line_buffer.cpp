@@ -58,6 +58,14 @@ LineBuffer::Bounds LineBuffer::Bounds::compact() const {
     return copy;
 }
 
+LineBuffer::Bounds LineBuffer::Bounds::of(const std::uint32_t* starts, const std::uint16_t* lengths,
+                                          std::size_t count) {
+    Bounds bounds;
+    bounds.starts_.assign(starts, starts + count);
+    bounds.lengths_.assign(lengths, lengths + count);
+    return bounds;
+}
+
 LineBuffer::LineBuffer(const std::vector<std::u16string>& lines) {
     std::string joined;
     if (join(lines, joined, bounds_)) {

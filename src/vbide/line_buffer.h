@@ -42,11 +42,16 @@ public:
             return length != kLong ? starts_[index] + length : longEnd(index);
         }
         const std::vector<std::uint32_t>& starts() const { return starts_; }
+        // kLongLine for a line whose end is kept aside.
+        const std::vector<std::uint16_t>& lengths() const { return lengths_; }
+        static constexpr std::uint16_t kLongLine = 0xFFFF;
         // A copy without spare capacity.
         Bounds compact() const;
+        // `count` lines, each shorter than 65,535 units.
+        static Bounds of(const std::uint32_t* starts, const std::uint16_t* lengths, std::size_t count);
 
     private:
-        static constexpr std::uint16_t kLong = 0xFFFF;
+        static constexpr std::uint16_t kLong = kLongLine;
         void addLong(std::size_t end);
         std::size_t longEnd(std::size_t index) const;
         std::vector<std::uint32_t> starts_;
@@ -66,6 +71,7 @@ public:
     std::size_t lineStart(std::int32_t number) const { return bounds_.start(static_cast<std::size_t>(number - 1)); }
     std::size_t lineEnd(std::int32_t number) const { return bounds_.end(static_cast<std::size_t>(number - 1)); }
     std::size_t lineLength(std::int32_t number) const { return lineEnd(number) - lineStart(number); }
+    const Bounds& bounds() const { return bounds_; }
     // The last line starting at or before the offset; 0 before line 1.
     std::int32_t lineAt(std::size_t offset) const;
     // The line's text, widened to UTF-16.

@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace vbide {
@@ -329,6 +330,172 @@ LineBuffer::Bounds codeBounds(View<Char> text, std::size_t codeStart, HiddenLine
     return exact;
 }
 
+// ".VB_" in any letter case at a "." with three bytes after it: where a
+// member attribute line names its attribute.
+inline bool isVbWordAt(const char* d, std::size_t n, std::size_t at) {
+    return at + 3 < n && asciiWordAt(std::string_view(d, n), at + 1, "VB_");
+}
+
+// What 64 bytes hold, one bit a byte: line ends (CR, and LF but where it
+// follows a CR of the same 64), and "." with "_" three bytes after it (where
+// ".VB_" may stand). Reads 67 bytes.
+struct BlockBits {
+    std::uint64_t breaks;
+    std::uint64_t dots;
+};
+constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlockReach = kBlock + 3;
+
+inline BlockBits combined(std::uint64_t crs, std::uint64_t lfs, std::uint64_t dots, std::uint64_t lows) {
+    return {crs | (lfs & ~(crs << 1)), dots & lows};
+}
+
+#if defined(__SSE2__)
+inline BlockBits blockBitsSse2(const char* at) {
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    for (unsigned part = 0; part < 4; ++part) {
+        const char* p = at + 16 * part;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3));
+        const auto bits = [&](__m128i block, char c) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                       _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c)))))
+                   << (16 * part);
+        };
+        crs |= bits(bytes, '\r');
+        lfs |= bits(bytes, '\n');
+        dots |= bits(bytes, '.');
+        lows |= bits(later, '_');
+    }
+    return combined(crs, lfs, dots, lows);
+}
+
+// The same with 32 bytes a compare, where the processor has them.
+__attribute__((target("avx2"))) BlockBits blockBitsAvx2(const char* at) {
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    for (unsigned part = 0; part < 2; ++part) {
+        const char* p = at + 32 * part;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i later = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3));
+        const auto bits = [&](__m256i block, char c) __attribute__((target("avx2"))) {
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                       _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(c)))))
+                   << (32 * part);
+        };
+        crs |= bits(bytes, '\r');
+        lfs |= bits(bytes, '\n');
+        dots |= bits(bytes, '.');
+        lows |= bits(later, '_');
+    }
+    return combined(crs, lfs, dots, lows);
+}
+#endif
+
+// codeBounds for bytes. The lines before the code and the header run of
+// attribute lines are walked first; the rest in one pass of 64 bytes a step
+// (line ends and ".VB_" found at once), the bounds written into this
+// thread's scratch arrays.
+template <BlockBits (*blockBits)(const char*)>
+LineBuffer::Bounds narrowCodeBounds(std::string_view text, std::size_t codeStart, HiddenLines& hidden) {
+    const char* const d = text.data();
+    const std::size_t n = text.size();
+    if (n >= static_cast<std::size_t>(UINT32_MAX)) throw std::bad_alloc();
+
+    std::int32_t physical = 0;
+    std::size_t start = n;  // where the line being read starts
+    forEachLine(text, 0, [&](std::size_t lineStart, std::size_t end) {
+        if (lineStart >= codeStart && !startsWithAttribute(text.substr(lineStart, end - lineStart))) {
+            start = lineStart;
+            return false;
+        }
+        ++physical;
+        if (end - lineStart > kMaxLineLength) throw LineTooLong{physical};
+        ++hidden.atTop;
+        return true;
+    });
+
+    struct Scratch {
+        std::unique_ptr<std::uint32_t[]> starts;
+        std::unique_ptr<std::uint16_t[]> lengths;
+        std::size_t capacity = 0;
+    };
+    thread_local Scratch scratch;
+    std::uint32_t* starts = scratch.starts.get();
+    std::uint16_t* lengths = scratch.lengths.get();
+    std::size_t capacity = scratch.capacity;
+    std::size_t count = 0;
+    const auto makeRoom = [&](std::size_t lines) {
+        if (capacity - count >= lines) return;
+        capacity = std::max(capacity * 2, count + lines + 1024);
+        auto moreStarts = std::make_unique_for_overwrite<std::uint32_t[]>(capacity);
+        auto moreLengths = std::make_unique_for_overwrite<std::uint16_t[]>(capacity);
+        std::copy_n(starts, count, moreStarts.get());
+        std::copy_n(lengths, count, moreLengths.get());
+        scratch = Scratch{std::move(moreStarts), std::move(moreLengths), capacity};
+        starts = scratch.starts.get(), lengths = scratch.lengths.get();
+    };
+
+    std::size_t vbEnd = 0;  // one past the last ".VB_" seen, 0: none
+    const auto lineEnds = [&](std::size_t end) __attribute__((always_inline)) {
+        if (end - start > kMaxLineLength) {
+            throw LineTooLong{physical + static_cast<std::int32_t>(count + hidden.between.size()) + 1};
+        }
+        if (vbEnd > start &&
+            isMemberAttribute(std::string_view(d + start, end - start), skipIndent(d, start, end, n) - start)) {
+            if (count == 0) {
+                ++hidden.atTop;
+                ++physical;
+            } else {
+                hidden.between.push_back(static_cast<std::int32_t>(count));
+            }
+            return;
+        }
+        starts[count] = static_cast<std::uint32_t>(start);
+        lengths[count] = static_cast<std::uint16_t>(end - start);
+        ++count;
+    };
+    const auto lineBreakAt = [&](std::size_t at) __attribute__((always_inline)) {
+        if (at < start) return;  // the LF of a CR LF
+        lineEnds(at);
+        start = at + 1;
+        if (d[at] == '\r' && start < n && d[start] == '\n') ++start;
+    };
+
+    std::size_t i = start;
+    if (i < n) {
+        for (; n - i >= kBlockReach; i += kBlock) {
+            makeRoom(kBlock);
+            auto [breaks, dots] = blockBits(d + i);
+            while (dots != 0) {
+                // ".VB_" before a line end is seen before it.
+                const auto bit = static_cast<unsigned>(std::countr_zero(dots));
+                const std::uint64_t before = breaks & ((std::uint64_t{1} << bit) - 1);
+                for (; breaks & before; breaks &= breaks - 1) lineBreakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
+                if (isVbWordAt(d, n, i + bit)) vbEnd = i + bit + 1;
+                dots &= dots - 1;
+            }
+            for (; breaks != 0; breaks &= breaks - 1) lineBreakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
+        }
+        makeRoom(n - i + 1);
+        for (; i < n; ++i) {
+            if (d[i] == '.' && isVbWordAt(d, n, i)) vbEnd = i + 1;
+            if (d[i] == '\n' || d[i] == '\r') lineBreakAt(i);
+        }
+        if (start < n) lineEnds(n);
+    }
+    return LineBuffer::Bounds::of(starts, lengths, count);
+}
+
+LineBuffer::Bounds narrowCodeLines(std::string_view text, std::size_t codeStart, HiddenLines& hidden) {
+#if defined(__SSE2__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? narrowCodeBounds<blockBitsAvx2>(text, codeStart, hidden)
+                : narrowCodeBounds<blockBitsSse2>(text, codeStart, hidden);
+#else
+    return codeBounds(text, codeStart, hidden);
+#endif
+}
+
 }  // namespace
 
 std::u16string decodeSourceBytes(std::string_view bytes) {
@@ -420,7 +587,7 @@ void checkLineLengths(const SourceText& text) {
 CodeLines codeLinesOf(const SourceText& text, std::size_t codeStart) {
     HiddenLines hidden;
     auto bounds = text.isWide ? codeBounds(viewOf<char16_t>(text), codeStart, hidden)
-                              : codeBounds(viewOf<char>(text), codeStart, hidden);
+                              : narrowCodeLines(viewOf<char>(text), codeStart, hidden);
     return CodeLines{std::move(bounds), std::move(hidden)};
 }
 

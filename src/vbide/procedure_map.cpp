@@ -8,6 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace vbide {
 
 namespace {
@@ -165,6 +169,82 @@ bool closesProcedure(View<Char> line, std::size_t first, std::size_t colon) {
     return endStatementAt(line, first);
 }
 
+// An End statement that ends a procedure starts with "End" and a blank, in
+// any letter case: the first offset at or after `from` where those four
+// bytes stand, or text.size(). 32 bytes a step where the processor can.
+std::size_t endWordScalar(std::string_view text, std::size_t from) {
+    const char* d = text.data();
+    for (std::size_t i = from; i + 4 <= text.size(); ++i) {
+        if ((d[i] | 0x20) == 'e' && (d[i + 1] | 0x20) == 'n' && (d[i + 2] | 0x20) == 'd' && isBlank(d[i + 3])) return i;
+    }
+    return text.size();
+}
+
+#if defined(__SSE2__)
+std::size_t endWordSse2(std::string_view text, std::size_t from) {
+    const char* d = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const auto at = [&](std::size_t offset, char c) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + offset));
+        return _mm_cmpeq_epi8(_mm_or_si128(bytes, lowerCase), _mm_set1_epi8(c));
+    };
+    for (; n >= 19 && i <= n - 19; i += 16) {
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 3));
+        const __m128i blank =
+            _mm_or_si128(_mm_cmpeq_epi8(after, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(after, _mm_set1_epi8('\t')));
+        const __m128i word = _mm_and_si128(_mm_and_si128(at(i, 'e'), at(i + 1, 'n')), _mm_and_si128(at(i + 2, 'd'), blank));
+        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(word))) {
+            return i + static_cast<std::size_t>(std::countr_zero(bits));
+        }
+    }
+    return endWordScalar(text, i);
+}
+
+__attribute__((target("avx2"))) std::size_t endWordAvx2(std::string_view text, std::size_t from) {
+    const char* d = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    const __m256i lowerCase = _mm256_set1_epi8(0x20);
+    const auto at = [&](std::size_t offset, char c) __attribute__((target("avx2"))) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + offset));
+        return _mm256_cmpeq_epi8(_mm256_or_si256(bytes, lowerCase), _mm256_set1_epi8(c));
+    };
+    for (; n >= 35 && i <= n - 35; i += 32) {
+        const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 3));
+        const __m256i blank =
+            _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(after, _mm256_set1_epi8('\t')));
+        const __m256i word =
+            _mm256_and_si256(_mm256_and_si256(at(i, 'e'), at(i + 1, 'n')), _mm256_and_si256(at(i + 2, 'd'), blank));
+        if (const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(word))) {
+            return i + static_cast<std::size_t>(std::countr_zero(bits));
+        }
+    }
+    return endWordSse2(text, i);
+}
+#endif
+
+std::size_t nextEndWord(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? endWordAvx2(text, from) : endWordSse2(text, from);
+#else
+    return endWordScalar(text, from);
+#endif
+}
+
+// The line holding `offset` (the last starting at or before it), looked for
+// from line `from` on, which starts at or before it.
+std::int32_t lineFrom(const LineBuffer& lines, std::int32_t from, std::size_t offset) {
+    const auto& starts = lines.bounds().starts();
+    auto at = starts.begin() + from;
+    for (int steps = 0; steps < 8; ++steps, ++at) {
+        if (at == starts.end() || *at > offset) return static_cast<std::int32_t>(at - starts.begin());
+    }
+    return static_cast<std::int32_t>(std::upper_bound(at, starts.end(), offset) - starts.begin());
+}
+
 template <class Char>
 View<Char> textOf(const LineBuffer& lines) {
     if constexpr (std::is_same_v<Char, char>) {
@@ -206,6 +286,27 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
     const std::int32_t count = lines.count();
     std::int32_t n = next_;
     while (n <= count && (n <= line || !knows(line, n, open))) {
+        if constexpr (std::is_same_v<Char, char>) {
+            if (open) {
+                // Only a logical line holding "End" and a blank can end the
+                // procedure: the lines before the next one are passed over.
+                const auto continuesAt = [&](std::int32_t number) {
+                    const std::size_t at = lines.lineStart(number);
+                    return continues(View<Char>(d + at, lines.lineEnd(number) - at));
+                };
+                const std::size_t from = lines.lineStart(n);
+                if (from < markFrom_ || from > markAt_) markFrom_ = from, markAt_ = nextEndWord(text, from);
+                std::int32_t marked = markAt_ >= text.size() ? count + 1 : lineFrom(lines, n, markAt_);
+                while (marked > n && marked <= count && continuesAt(marked - 1)) --marked;
+                if (marked > n) {
+                    // As far as asked, but never into a logical line.
+                    std::int32_t stop = line + 1;
+                    while (stop <= count && continuesAt(stop - 1)) ++stop;
+                    n = std::min(marked, stop);
+                    continue;
+                }
+            }
+        }
         std::size_t start = lines.lineStart(n);
         View<Char> logical(d + start, lines.lineEnd(n) - start);
         std::size_t first = 0;

@@ -6,6 +6,7 @@
 #include "line_buffer.h"
 #include "vbide.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ private:
     std::int32_t lastCode_ = 0;  // the last code line before the first header
     bool open_ = false;          // the last procedure has not met its End yet
     bool done_ = false;
+    // Inside a procedure: no "End" and blank in [markFrom_, markAt_) of a narrow text.
+    std::size_t markFrom_ = SIZE_MAX;
+    std::size_t markAt_ = 0;
 };
 // A logical line that declares a procedure, or nothing.
 std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine);

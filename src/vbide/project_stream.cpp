@@ -8,15 +8,18 @@
 #include "shared_bytes.h"
 #include "text_codec.h"
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <malloc.h>
 #include <exception>
-#include <map>
+#include <optional>
 #include <mutex>
 #include <sched.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace vbide {
 
@@ -44,6 +47,10 @@ namespace {
 
 // How many sources are resolved (walked) ahead of the one handed out.
 constexpr std::size_t kResolveAhead = 64;
+// A loading thread takes up to this many files of a source at a turn of
+// the lock (fewer towards the source's end), so that fifteen threads
+// loading small files do not queue for it.
+constexpr std::size_t kFilesPerTurn = 8;
 
 struct Slot {
     std::optional<LoadedModule> module;
@@ -51,6 +58,7 @@ struct Slot {
     std::shared_ptr<MemoryVBComponent> component;
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
     std::vector<std::any> work;  // what onLoaded gave, for each component
+    std::u16string foldedName;   // of the module, as names are told apart
     std::exception_ptr failure;
     bool done = false;
 };
@@ -143,31 +151,83 @@ void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
     if (options.onLoaded) slot.work.push_back(options.onLoaded(slot.component));
 }
 
-StreamedProject build(Source& source, std::vector<Slot>& slots) {
-    if (source.isDocument) return StreamedProject{std::move(slots[0].document), std::move(slots[0].work)};
-    try {
-        auto project = std::make_shared<MemoryVBProject>(source.name, source.fileName);
-        std::map<std::u16string, std::size_t> seen;
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            LoadedModule& module = *slots[i].module;
-            const auto [where, fresh] = seen.emplace(foldText(module.name), i);
-            if (!fresh) {
-                const auto pathOf = [&](std::size_t file) { return text::pathText(source.files[file].pathFrom(source.path)); };
-                throw LoadError(pathOf(i), u"Komponentenname " + text::inQuotes(module.name) +
-                                               u" kommt doppelt vor (auch in " + pathOf(where->second) + u")");
+// A project put together from its loaded slots in order, while later
+// ones still load.
+class ProjectBuild {
+public:
+    explicit ProjectBuild(const Source& source) : source_(source) {}
+
+    // Takes in the slots up to `end` (all loaded, none failed), handing
+    // their work to `take` or keeping it.
+    void takeIn(std::vector<Slot>& slots, std::size_t end, const std::function<void(std::any&)>* take) {
+        for (; next_ < end; ++next_) {
+            Slot& slot = slots[next_];
+            try {
+                if (source_.isDocument) {
+                    streamed_.project = std::move(slot.document);
+                } else {
+                    addComponent(slot);
+                }
+            } catch (const std::bad_alloc&) {
+                throw outOfMemory();
             }
+            for (auto& work : slot.work) {
+                if (take) (*take)(work);
+                else streamed_.work.push_back(std::move(work));
+            }
+            slot.work.clear();
         }
-        StreamedProject streamed{project, {}};
-        for (Slot& slot : slots) {
-            if (!slot.component) continue;  // left out by the filters
-            project->adoptComponent(std::move(slot.component));
-            for (auto& work : slot.work) streamed.work.push_back(std::move(work));
-        }
-        return streamed;
-    } catch (const std::bad_alloc&) {
-        throw LoadError(text::pathText(source.path), u"nicht genügend Speicher zum Laden des Projekts");
     }
-}
+
+    // The project, once all its slots are taken in; a name that came
+    // twice fails it.
+    StreamedProject finish() {
+        if (duplicate_) {
+            const auto pathOf = [&](std::size_t file) {
+                return text::pathText(source_.files[file].pathFrom(source_.path));
+            };
+            throw LoadError(pathOf(duplicate_->slot), u"Komponentenname " + text::inQuotes(duplicate_->name) +
+                                                          u" kommt doppelt vor (auch in " +
+                                                          pathOf(duplicate_->first) + u")");
+        }
+        if (!streamed_.project) newProject();  // a folder whose module files are all left out
+        return std::move(streamed_);
+    }
+
+private:
+    LoadError outOfMemory() const {
+        return LoadError(text::pathText(source_.path), u"nicht genügend Speicher zum Laden des Projekts");
+    }
+
+    void newProject() {
+        try {
+            streamed_.project = std::make_shared<MemoryVBProject>(source_.name, source_.fileName);
+        } catch (const std::bad_alloc&) {
+            throw outOfMemory();
+        }
+    }
+
+    void addComponent(Slot& slot) {
+        if (!streamed_.project) newProject();
+        const auto [where, fresh] = seen_.emplace(std::move(slot.foldedName), next_);
+        if (!fresh && !duplicate_) duplicate_ = Duplicate{next_, where->second, std::move(slot.module->name)};
+        // Left out by the filters, a module has no component.
+        if (slot.component) streamed_.project->adoptComponent(std::move(slot.component));
+        slot.module.reset();
+    }
+
+    struct Duplicate {
+        std::size_t slot;
+        std::size_t first;  // the slot that had the name first
+        std::u16string name;
+    };
+
+    const Source& source_;
+    StreamedProject streamed_;
+    std::size_t next_ = 0;
+    std::unordered_map<std::u16string, std::size_t> seen_;
+    std::optional<Duplicate> duplicate_;
+};
 
 }  // namespace
 
@@ -175,6 +235,7 @@ struct ProjectStream::State {
     struct Job {
         std::size_t source;
         std::size_t file;  // SIZE_MAX: resolve the source
+        std::size_t count = 1;  // files from `file` on
     };
 
     std::vector<Source> sources;
@@ -192,12 +253,29 @@ struct ProjectStream::State {
     std::size_t heldBytes = 0;
     std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
 
+    // Sources before this one are resolved and have handed out all their
+    // jobs; a picker starts here instead of at the consumer, which keeps
+    // the turn under the lock short when many small sources are ahead.
+    std::size_t firstOpen = 0;
+
+    std::size_t skipToFirstOpen() {
+        firstOpen = std::max(firstOpen, consumer);
+        while (firstOpen < sources.size() && sources[firstOpen].resolved) {
+            const Source& source = sources[firstOpen];
+            if (!source.consumed && !source.failure && source.started < source.files.size()) break;
+            ++firstOpen;
+        }
+        return firstOpen;
+    }
+
     std::optional<Job> pickJob() {
-        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+        const std::size_t s = skipToFirstOpen();
+        if (s < sources.size() && sources[s].resolved && (s == consumer || heldBytes < options.bytesAhead)) {
             Source& source = sources[s];
-            if (source.consumed || source.failure || source.started == source.files.size()) continue;
-            if (s != consumer && heldBytes >= options.bytesAhead) break;
-            return Job{s, source.started++};
+            const std::size_t left = source.files.size() - source.started;
+            const Job job{s, source.started, std::clamp<std::size_t>(left / kFilesPerTurn, 1, kFilesPerTurn)};
+            source.started += job.count;
+            return job;
         }
         if (nextResolve < sources.size() && nextResolve <= consumer + kResolveAhead) return Job{nextResolve++, SIZE_MAX};
         return std::nullopt;
@@ -205,7 +283,7 @@ struct ProjectStream::State {
 
     std::size_t pendingJobs() const {
         std::size_t pending = 0;
-        for (std::size_t s = consumer; s < sources.size() && sources[s].resolved; ++s) {
+        for (std::size_t s = std::max(firstOpen, consumer); s < sources.size() && sources[s].resolved; ++s) {
             if (!sources[s].consumed && !sources[s].failure) pending += sources[s].files.size() - sources[s].started;
         }
         // Each source still to resolve brings at least one file.
@@ -252,13 +330,33 @@ struct ProjectStream::State {
             slotDone.notify_all();
             return;
         }
+        std::array<std::pair<Slot, std::size_t>, kFilesPerTurn> loaded;
+        for (std::size_t i = 0; i < job.count; ++i) loaded[i] = loadSlot(source, source.files[job.file + i]);
+        lock.lock();
+        if (source.consumed) {
+            lock.unlock();
+            loaded = {};  // let go of outside the lock
+            lock.lock();
+            return;
+        }
+        for (std::size_t i = 0; i < job.count; ++i) {
+            source.bytes += loaded[i].second;
+            heldBytes += loaded[i].second;
+            source.slots[job.file + i] = std::move(loaded[i].first);
+        }
+        if (job.source == consumer) slotDone.notify_all();
+    }
+
+    // Loads one file of the source with no lock held: the slot, and the
+    // module text it counts as held.
+    std::pair<Slot, std::size_t> loadSlot(Source& source, FoundFile& file) {
         Slot slot;
-        FoundFile& file = source.files[job.file];  // only this job touches its folder
         try {
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(source.path);
             } else {
                 slot.module = loadModuleFileParts(source.path, file, options.filters);
+                slot.foldedName = foldText(slot.module->name);
             }
         } catch (...) {
             slot.failure = asLoadError(file.pathFrom(source.path));
@@ -274,17 +372,7 @@ struct ProjectStream::State {
             }
         }
         slot.done = true;
-        lock.lock();
-        if (source.consumed) {
-            lock.unlock();
-            slot = Slot{};  // let go of outside the lock
-            lock.lock();
-            return;
-        }
-        source.bytes += bytes;
-        heldBytes += bytes;
-        source.slots[job.file] = std::move(slot);
-        if (job.source == consumer) slotDone.notify_all();
+        return {std::move(slot), bytes};
     }
 
     void work() {
@@ -332,17 +420,40 @@ ProjectStream::~ProjectStream() {
 
 std::shared_ptr<MemoryVBProject> ProjectStream::next() { return nextWithWork().project; }
 
-StreamedProject ProjectStream::nextWithWork() {
+StreamedProject ProjectStream::nextWithWork() { return handOut(nullptr); }
+
+std::shared_ptr<MemoryVBProject> ProjectStream::nextTakingWork(const std::function<void(std::any&)>& take) {
+    return handOut(&take).project;
+}
+
+StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* take) {
     State& s = *state_;
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");
     Source& source = s.sources[s.consumer];
+    ProjectBuild build(source);
+    std::exception_ptr failure;
+    std::size_t takenIn = 0;
     while (true) {
         if (source.resolved) {
             if (source.failure) break;
             while (source.checked < source.slots.size() && source.slots[source.checked].done &&
                    !source.slots[source.checked].failure) {
                 ++source.checked;
+            }
+            if (takenIn < source.checked) {
+                // Done slots are no longer written by the loaders (and the
+                // slots never move): they are taken in with the lock let go.
+                takenIn = source.checked;
+                lock.unlock();
+                try {
+                    build.takeIn(source.slots, takenIn, take);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                lock.lock();
+                if (failure) break;
+                continue;
             }
             if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
         }
@@ -352,15 +463,14 @@ StreamedProject ProjectStream::nextWithWork() {
         }
         s.slotDone.wait(lock);
     }
-    std::exception_ptr failure = source.failure;
+    if (!failure) failure = source.failure;
     if (!failure && source.checked < source.slots.size()) failure = source.slots[source.checked].failure;
-    std::vector<Slot> slots;
-    if (!failure) slots = std::move(source.slots);
+    const std::vector<Slot> slots = std::move(source.slots);  // let go of outside the lock
     source.slots.clear();
     s.consume(source);
     lock.unlock();
     if (failure) std::rethrow_exception(failure);
-    return build(source, slots);
+    return build.finish();
 }
 
 }  // namespace vbide

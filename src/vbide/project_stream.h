@@ -55,8 +55,16 @@ public:
     std::shared_ptr<MemoryVBProject> next();
     // The same, with what onLoaded gave for its components.
     StreamedProject nextWithWork();
+    // The same, handing what onLoaded gave to `take` while the project
+    // still loads: one component after the other, in the project's order,
+    // as soon as it and all before it are done. If the project then fails
+    // to load, its LoadError is raised all the same: the caller undoes
+    // what `take` kept of it.
+    std::shared_ptr<MemoryVBProject> nextTakingWork(const std::function<void(std::any&)>& take);
 
 private:
+    StreamedProject handOut(const std::function<void(std::any&)>* take);
+
     struct State;
     std::unique_ptr<State> state_;
 };

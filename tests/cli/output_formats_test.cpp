@@ -237,3 +237,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, SarifText,
                                          std::u16string(u"\xD800x\xDC00") + u"\xDC00\xD800"));
 
 }  // namespace
+
+namespace {
+
+// The result with the texts of its rows made ahead, as the searching threads make them.
+cli::ScanResult withRowsMadeAhead(cli::ScanResult result, OutputFormat format) {
+    const cli::RowMaker maker(format, result.markers);
+    std::vector<std::vector<results::ResultRow>> rowsOf(result.sources.size());
+    for (const auto& row : result.list.rows()) rowsOf.at(result.locationOf(row).source).push_back(row);
+    for (std::size_t source = 0; source < result.sources.size(); ++source) {
+        maker.make(result.sources[source], rowsOf[source], result.locations);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(OutputFormats, RowsMadeAheadAreWrittenAsRowsMadeWhenWritten) {
+    cli::ScanResult result = sampleResult();
+    result.list.add({{u"Modul1", u"Zweite", u"tab\tund\\ \"q\" \xD800 neu\nZeile", u"7"}, 2});
+    result.locations.push_back({0, 8, 1, 1, false});
+    for (const auto format : {OutputFormat::Text, OutputFormat::Json, OutputFormat::Tsv, OutputFormat::Grep,
+                              OutputFormat::Github, OutputFormat::Sarif}) {
+        for (const bool descending : {false, true}) {
+            cli::ScanResult sorted = result;
+            sorted.list.setOrder(results::SpalteZeile, !descending);
+            const cli::ScanResult made = withRowsMadeAhead(sorted, format);
+            if (format != OutputFormat::Sarif) {
+                EXPECT_NE(made.locations.front().madeSize, 0u) << static_cast<int>(format);
+            }
+            EXPECT_EQ(cli::formatHits(made, format), cli::formatHits(sorted, format)) << static_cast<int>(format);
+        }
+    }
+}

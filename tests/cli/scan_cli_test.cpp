@@ -249,3 +249,25 @@ TEST_F(ScanCli, ASearchSpreadOverCoresGivesWhatOneCoreGives) {
         }
     }
 }
+
+TEST_F(ScanCli, AProjectThatFailsToLoadAfterItsHitsWereFoundAddsNothing) {
+    // Its components are searched and taken in while it loads; the last
+    // file then names a component a second time.
+    const fs::path failing = folder / "doppelt";
+    writeSpreadProject(failing);
+    fs::create_directories(failing / "zz");
+    std::ofstream(failing / "zz" / "nochmal.bas", std::ios::binary) << "Attribute VB_Name = \"k3\"\r\n' ToDo: x\r\n";
+    const fs::path good = folder / "gut";
+    writeSpreadProject(good);
+    for (const auto& format : {"tsv", "json"}) {
+        const CliResult without = runCli({"scan", "--format", format, kExample, good.string()});
+        const CliResult with = runCli({"scan", "--format", format, kExample, failing.string(), good.string()});
+        EXPECT_EQ(with.exitCode, 2);
+        EXPECT_EQ(with.out, without.out) << format;
+        const std::string error = "zettelwart: " + (failing / "zz" / "nochmal.bas").string() +
+                                  ": Komponentenname „k3“ kommt doppelt vor (auch in " +
+                                  (failing / "m76.bas").string() + ")\n";
+        EXPECT_EQ(std::regex_replace(with.err, std::regex("Dauer: [0-9:]+"), "Dauer"),
+                  error + std::regex_replace(without.err, std::regex("Dauer: [0-9:]+"), "Dauer"));
+    }
+}

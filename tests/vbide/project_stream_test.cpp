@@ -64,6 +64,36 @@ TEST_F(Stream, ProjectsAndErrorsComeInTheOrderAskedFor) {
     }
 }
 
+TEST_F(Stream, TheFirstBrokenFileInPathOrderIsReportedWhicheverThreadFindsOneFirst) {
+    // Loading threads take several files of a folder at a time; two broken
+    // files far apart, and a slow large file before the first of them.
+    std::string lotsOfLines;
+    for (int line = 0; line < 200000; ++line) lotsOfLines += "x = 1\r\n";
+    for (int m = 0; m < 40; ++m) {
+        const std::string name = "p/m" + std::to_string(100 + m) + ".bas";
+        if (m == 7 || m == 31) {
+            write(name, std::string("kaputt\0", 7));
+        } else {
+            write(name, "Attribute VB_Name = \"M" + std::to_string(m) + "\"\r\n' ToDo: x\r\n" +
+                            (m == 5 ? lotsOfLines : std::string()));
+        }
+    }
+    write("q/a.bas", "Attribute VB_Name = \"A\"\r\n' ToDo: x\r\n");
+    for (const unsigned threads : {1u, 2u, 4u, 15u}) {
+        vbide::StreamOptions options;
+        options.threads = threads;
+        vbide::ProjectStream stream({folder / "p", folder / "q"}, std::move(options));
+        try {
+            stream.next();
+            ADD_FAILURE() << "p loaded with " << threads << " threads";
+        } catch (const vbide::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("m107.bas: ist keine Textdatei"), std::string::npos)
+                << threads << " threads: " << e.what();
+        }
+        EXPECT_EQ(stream.next()->components().size(), 1u) << threads << " threads";
+    }
+}
+
 std::size_t openDescriptors() {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
@@ -145,4 +175,42 @@ TEST_F(Stream, WorkOnEachLoadedComponentIsHandedOutWithItsProjectInComponentOrde
     for (std::size_t i = 0; i < workbook.work.size(); ++i) {
         EXPECT_EQ(std::any_cast<const Seen&>(workbook.work[i]).name, workbook.project->components()[i]->Name());
     }
+}
+
+TEST_F(Stream, WorkTakenWhileAProjectLoadsComesInComponentOrderAndAFailureIsRaisedAfterIt) {
+    // Many modules, so that the first are taken while later ones still load.
+    for (int m = 0; m < 200; ++m) {
+        const std::string text = "Attribute VB_Name = \"K" + std::to_string(199 - m) + "\"\r\n' ToDo: x\r\n";
+        write("gut/m" + std::to_string(1000 + m) + ".bas", text);
+        write("doppelt/m" + std::to_string(1000 + m) + ".bas", text);
+    }
+    write("doppelt/zz.bas", "Attribute VB_Name = \"k5\"\r\n' nichts\r\n");
+    vbide::StreamOptions options;
+    options.threads = 4;
+    options.onLoaded = [](const std::shared_ptr<vbide::MemoryVBComponent>& component) {
+        return std::any(component->Name());
+    };
+    vbide::ProjectStream stream({folder / "gut", folder / "doppelt", folder / "gut"}, std::move(options));
+    std::vector<std::u16string> taken;
+    const auto take = [&](std::any& work) { taken.push_back(std::any_cast<std::u16string>(work)); };
+
+    const auto project = stream.nextTakingWork(take);
+    ASSERT_EQ(project->components().size(), 200u);
+    ASSERT_EQ(taken.size(), 200u);
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], project->components()[i]->Name());
+
+    taken.clear();
+    try {
+        stream.nextTakingWork(take);
+        ADD_FAILURE() << "loaded";
+    } catch (const vbide::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("zz.bas: Komponentenname „k5“ kommt doppelt vor (auch in "),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(taken.size(), 201u);  // all taken before the name was found twice: the caller drops them
+
+    taken.clear();
+    EXPECT_EQ(stream.nextTakingWork(take)->components().size(), 200u);
+    EXPECT_EQ(taken.size(), 200u);
 }

@@ -116,6 +116,19 @@ void ResultList::add(ResultRow row) {
     if (first && observer_) observer_->rowsWaiting();
 }
 
+void ResultList::append(std::vector<ResultRow>&& rows) {
+    if (rows.empty()) return;
+    if (rows.size() > UINT32_MAX - rows_.size()) vb::raise(vb::err::Überlauf);
+    const bool first = rows_.size() == order_.size();
+    if (rows_.empty()) {
+        rows_ = std::move(rows);  // taken over whole, no row moved
+    } else {
+        makeRoomFor(rows.size());
+        std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
+    }
+    if (first && observer_) observer_->rowsWaiting();
+}
+
 void ResultList::makeRoomFor(std::size_t more) {
     const std::size_t needed = rows_.size() + more;
     if (needed > rows_.capacity()) rows_.reserve(std::max(needed, rows_.capacity() + rows_.capacity() / 2));

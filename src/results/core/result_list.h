@@ -56,6 +56,8 @@ public:
     RowsInOrder rows(const std::vector<T>& perTag) const;
 
     void add(ResultRow row);
+    // Adds the rows, in their order, as if each were added.
+    void append(std::vector<ResultRow>&& rows);
     // Makes room for `more` rows besides those held, so that adding them
     // moves none; room grows by half at least, so adding stays linear.
     void makeRoomFor(std::size_t more);

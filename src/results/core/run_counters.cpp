@@ -19,6 +19,11 @@ void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16strin
 }
 
 void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row) {
+    countRow(counters, row);
+    list.add(std::move(row));
+}
+
+void countRow(RunCounters& counters, ResultRow& row) {
     const std::u16string& strNameVBC = row.cells[SpalteModul];
     if (!text::sameUnits(strNameVBC, counters.strLetzteVBC)) {
         counters.strLetzteVBC = strNameVBC;
@@ -26,7 +31,6 @@ void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row) {
     }
     counters.lngAnzahlToDos = vb::checkedAdd(counters.lngAnzahlToDos, 1);
     if (row.cells[SpalteProzedur].empty()) row.cells[SpalteProzedur] = kDeklaration;
-    list.add(std::move(row));
 }
 
 }  // namespace results

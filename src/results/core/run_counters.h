@@ -26,5 +26,7 @@ void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16strin
                     std::uint32_t tag = 0);
 // The same for a row built by the caller (cells Modul, Prozedur, ToDo, Zeile).
 void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row);
+// Counts the row and fills in "Deklaration" as countAndAddRow does, without adding it.
+void countRow(RunCounters& counters, ResultRow& row);
 
 }  // namespace results

@@ -1,6 +1,7 @@
 #include "docAddIn.h"
 
 #include "FileDialog.h"
+#include "Suchoptionen.h"
 #include "addin_references.h"
 #include "checked_math.h"
 #include "error_report.h"
@@ -12,6 +13,7 @@
 #include "platform.h"
 #include "result_table_model.h"
 #include "run_summary.h"
+#include "search_ahead.h"
 #include "toolbar_commands.h"
 #include "toolbar_icons.h"
 #include "toolbar_style.h"
@@ -35,6 +37,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -362,11 +365,21 @@ void docAddIn::PrüfungenDurchführen() {
         symToolbar_->repaint();
         const platform::LocalSeconds start = platform::current().now();
         ThrottledRepaint listRepaint(lvwErgebnis_, pbFortschritt_, *model_);
+        const auto all = components->Enumerate();
+        // An older run whose yield this run is in ends with it: its workers stop now.
+        if (searchAhead_) searchAhead_->cancel();
+        auto ahead = std::make_unique<results::SearchAhead>(all, 0, Suchoptionen,
+                                                            results::SearchAhead::workersForThisMachine());
+        struct Innermost {
+            results::SearchAhead*& current;
+            results::SearchAhead* outer;
+            ~Innermost() { current = outer; }
+        } innermost{searchAhead_, std::exchange(searchAhead_, ahead.get())};
         std::int16_t counter = 0;
-        for (const auto& vbc : components->Enumerate()) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);
             pbFortschritt_->setValue(counter);
-            mdl_FindeToDos::FindToDos(vbc);
+            searchComponent(ahead, all, i);
             listRepaint.beforeYield();
             platform::current().doEvents();
             listRepaint.afterYield();
@@ -382,7 +395,33 @@ void docAddIn::PrüfungenDurchführen() {
     });
 }
 
+// The rows found ahead, while they are what the search would find now and
+// the hits go to this document; otherwise the component is searched here.
+void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
+                               const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t index) {
+    const std::shared_ptr<vbide::VBComponent>& vbc = components[index];
+    if (!ahead->searchesWith(Suchoptionen)) {
+        // Options changed in a yield: what is left is searched ahead with the new ones.
+        searchAhead_ = nullptr;
+        ahead.reset();
+        ahead = std::make_unique<results::SearchAhead>(components, index, Suchoptionen,
+                                                       results::SearchAhead::workersForThisMachine());
+        searchAhead_ = ahead.get();
+    }
+    std::optional<std::vector<results::ResultRow>> rows;
+    if (vbc && mdl_VBAZettelwart::objAddInDoc.get() == this) rows = ahead->take(index, *vbc, Suchoptionen);
+    if (!rows) {
+        mdl_FindeToDos::FindToDos(vbc);
+        return;
+    }
+    for (results::ResultRow& row : *rows) {
+        vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"},
+                 [&] { results::countAndAddRow(counters, list_, std::move(row)); });
+    }
+}
+
 void docAddIn::stopCommand() {
+    if (searchAhead_) searchAhead_->cancel();
     blnAbbruch = true;
     button(2)->setEnabled(false);
     pbFortschritt_->hide();

@@ -7,12 +7,14 @@
 #include "result_list.h"
 #include "results_document.h"
 #include "run_counters.h"
+#include "vbide.h"
 #include "vbide_extensibility.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -24,6 +26,7 @@ class QTableView;
 
 namespace results {
 class ResultTableModel;
+class SearchAhead;
 }
 
 class docAddIn final : public QWidget,
@@ -81,6 +84,8 @@ private:
     void buildToolbar();
     void applyGeometry();
     void PrüfungenDurchführen();
+    void searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
+                         const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t index);
     void ExportToDos();
     void stopCommand();
     void showSortOrder();
@@ -88,6 +93,7 @@ private:
 
     results::ResultList list_;
     std::uint64_t runsStarted_ = 0;
+    results::SearchAhead* searchAhead_ = nullptr;  // the innermost run's
     Geometry geometry_;
     QToolBar* symToolbar_ = nullptr;
     std::array<QAction*, 9> buttons_{};
