@@ -3,7 +3,8 @@
 //   - filling the list with 50,000 rows (hits added by member name, until
 //     the list shows them);
 //   - Refresh until the summary stands, against the command-line scan of
-//     the same project (a whole process), run in turn;
+//     the same project (a whole process), run in turn; the window's rows
+//     must be those of the same search without a window;
 //   - 100 components whose names sort against their order, 100,000 hits:
 //     Refresh, and the command-line scan of the same modules as files;
 //   - re-sorting 50,000 rows by a heading click.

@@ -17,6 +17,7 @@
 #include "checked_math.h"
 #include "vb_error.h"
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <optional>
@@ -91,6 +92,17 @@ struct ProjectTake {
     std::vector<platform::MessageBoxRequest> reports;
 };
 
+// Room for `more` elements. A project's rows are gathered while its later
+// components still load: they grow four times at a step, from room for
+// thousands, so that they are seldom moved and their memory is mostly
+// touched once (room never written costs no memory).
+template <class T>
+void roomFor(std::vector<T>& gathered, std::size_t more) {
+    constexpr std::size_t kFirstRoom = 1 << 16;
+    const std::size_t needed = gathered.size() + more;
+    if (needed > gathered.capacity()) gathered.reserve(std::max({needed, kFirstRoom, gathered.capacity() * 4}));
+}
+
 // The counters of a component's rows, counted on their own, behind those
 // counted so far.
 void countBehind(results::RunCounters& counters, const ComponentOutcome& outcome) {
@@ -113,6 +125,8 @@ void takeComponent(ComponentOutcome& outcome, ProjectTake& take, const std::vect
     const auto source = static_cast<std::uint32_t>(take.firstSource + take.sources.size());
     take.sources.push_back(std::move(outcome.source));
     const bool filtered = filter.known || filter.written;
+    roomFor(take.rows, outcome.rows.size());
+    roomFor(take.locations, outcome.rows.size());
     if (!filtered) countBehind(take.counters, outcome);
     for (results::ResultRow& row : outcome.rows) {
         HitLocation& location = outcome.locations[row.tag];

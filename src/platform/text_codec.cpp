@@ -247,24 +247,34 @@ std::u16string fromUtf8(std::string_view bytes) {
 char16_t windows1252ToUnicode(unsigned char byte) { return k1252[byte]; }
 
 std::u16string fromWindows1252(std::string_view bytes) {
-    // Module files are mostly ASCII: runs of 16 bytes without a high byte
-    // are only widened, which the compiler vectorises; the rest goes
-    // through the table.
-    constexpr std::size_t kRun = 16;
     std::u16string out(bytes.size(), u'\0');
     char16_t* const to = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t at = 0;
+#if defined(__SSE2__)
+    // Every byte but 0x80..0x9F is its own code point: 16 bytes without one
+    // of those are only widened.
+    const auto widenRun = [&](std::size_t from) {
+        const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from));
+        const __m128i shifted = _mm_xor_si128(run, _mm_set1_epi8(static_cast<char>(0x80)));
+        const __m128i mapped =
+            _mm_and_si128(_mm_cmplt_epi8(shifted, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(shifted, _mm_set1_epi8(-1)));
+        if (_mm_movemask_epi8(mapped) != 0) return false;
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + from), _mm_unpacklo_epi8(run, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + from + 8), _mm_unpackhi_epi8(run, zero));
+        return true;
+    };
+    constexpr std::size_t kRun = 16;
     for (; at + kRun <= size; at += kRun) {
-        unsigned char high = 0;
-        for (std::size_t i = 0; i < kRun; ++i) high |= in[at + i];
-        if (high < 0x80) {
-            for (std::size_t i = 0; i < kRun; ++i) to[at + i] = in[at + i];
-        } else {
+        if (!widenRun(at)) {
             for (std::size_t i = 0; i < kRun; ++i) to[at + i] = k1252[in[at + i]];
         }
     }
+    // The rest as the last 16 bytes again, where they are only widened.
+    if (at < size && size >= kRun && widenRun(size - kRun)) return out;
+#endif
     for (; at < size; ++at) to[at] = k1252[in[at]];
     return out;
 }

@@ -30,8 +30,6 @@ std::int32_t inStrBefore(std::int32_t start, std::u16string_view haystack, std::
     return at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at) + 1;
 }
 
-constexpr std::int32_t kAnywhere = INT32_MAX;
-
 bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view token, std::int32_t column) {
     std::int32_t hit = inStrBefore(1, working, token, column);
     while (hit > 0) {
@@ -74,26 +72,14 @@ std::u16string joinedLinesAbove(vbide::CodeModule& module, std::int32_t lngZeile
 }  // namespace
 
 bool IstPosInQuotes(const std::u16string& strZeile, std::int32_t lngPos) {
-    bool result = false;
-    try {
-        // Quotes pair up from the line start. Only a pair opening before
-        // lngPos can hold it, so the search for an opening quote stops there.
-        std::int32_t closing = 0;
-        while (!result) {
-            const std::int32_t opening = inStrBefore(vb::checkedAdd(closing, 1), strZeile, u"\"", lngPos);
-            if (opening == 0) break;
-            closing = inStrBefore(vb::checkedAdd(opening, 1), strZeile, u"\"", kAnywhere);
-            if (closing == 0) break;
-            result = lngPos < closing;
-        }
-    } catch (...) {
-        // The report names the tested line; built only when it is needed.
-        vb::ReportExtras extras;
-        extras.extraLine = u"Zeile: " + strZeile;
-        vb::showErrorReport({kModul, u"IstPosInQuotes"}, vb::errorOf(std::current_exception()), extras);
-        return false;
-    }
-    return result;
+    // Quotes pair up from the line start: lngPos lies inside a pair when an
+    // odd number of them stands before it and the next one behind it.
+    if (lngPos < 2) return false;
+    const std::size_t before = std::min(static_cast<std::size_t>(lngPos - 1), strZeile.size());
+    const auto opened = std::count(strZeile.begin(), strZeile.begin() + static_cast<std::ptrdiff_t>(before), u'"');
+    if (opened % 2 == 0) return false;
+    const std::size_t closing = strZeile.find(u'"', before);
+    return closing != std::u16string::npos && closing >= static_cast<std::size_t>(lngPos);
 }
 
 namespace {

@@ -175,7 +175,6 @@ public:
                 if (take) (*take)(work);
                 else streamed_.work.push_back(std::move(work));
             }
-            slot.work.clear();
         }
     }
 
@@ -213,7 +212,6 @@ private:
         if (!fresh && !duplicate_) duplicate_ = Duplicate{next_, where->second, std::move(slot.module->name)};
         // Left out by the filters, a module has no component.
         if (slot.component) streamed_.project->adoptComponent(std::move(slot.component));
-        slot.module.reset();
     }
 
     struct Duplicate {
@@ -252,6 +250,10 @@ struct ProjectStream::State {
     std::size_t nextResolve = 0;  // the next source to resolve
     std::size_t heldBytes = 0;
     std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
+    // What is left of the slots of the source handed out last. Let go of
+    // only when the next is asked for: freeing memory of the loading
+    // threads' heaps while they load makes the caller wait for their locks.
+    std::vector<Slot> spent;
 
     // Sources before this one are resolved and have handed out all their
     // jobs; a picker starts here instead of at the consumer, which keeps
@@ -268,12 +270,13 @@ struct ProjectStream::State {
         return firstOpen;
     }
 
-    std::optional<Job> pickJob() {
+    // At most `most` files at a time.
+    std::optional<Job> pickJob(std::size_t most = kFilesPerTurn) {
         const std::size_t s = skipToFirstOpen();
         if (s < sources.size() && sources[s].resolved && (s == consumer || heldBytes < options.bytesAhead)) {
             Source& source = sources[s];
             const std::size_t left = source.files.size() - source.started;
-            const Job job{s, source.started, std::clamp<std::size_t>(left / kFilesPerTurn, 1, kFilesPerTurn)};
+            const Job job{s, source.started, std::clamp<std::size_t>(left / kFilesPerTurn, 1, most)};
             source.started += job.count;
             return job;
         }
@@ -428,6 +431,7 @@ std::shared_ptr<MemoryVBProject> ProjectStream::nextTakingWork(const std::functi
 
 StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* take) {
     State& s = *state_;
+    s.spent.clear();  // only the caller's thread touches it
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");
     Source& source = s.sources[s.consumer];
@@ -457,7 +461,9 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
             }
             if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
         }
-        if (const auto job = s.pickJob()) {
+        // Taking in as the files load, the caller loads one file at a time
+        // in between: the slots done meanwhile wait for it no longer than that.
+        if (const auto job = s.pickJob(take ? 1 : kFilesPerTurn)) {
             s.run(*job, lock);
             continue;
         }
@@ -465,7 +471,7 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
     }
     if (!failure) failure = source.failure;
     if (!failure && source.checked < source.slots.size()) failure = source.slots[source.checked].failure;
-    const std::vector<Slot> slots = std::move(source.slots);  // let go of outside the lock
+    s.spent = std::move(source.slots);
     source.slots.clear();
     s.consume(source);
     lock.unlock();

@@ -414,10 +414,16 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         mdl_FindeToDos::FindToDos(vbc);
         return;
     }
+    // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
+    // could not count is not added.
+    std::size_t counted = 0;
     for (results::ResultRow& row : *rows) {
-        vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"},
-                 [&] { results::countAndAddRow(counters, list_, std::move(row)); });
+        if (!vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"}, [&] { results::countRow(counters, row); })) continue;
+        if (&row != &(*rows)[counted]) (*rows)[counted] = std::move(row);
+        ++counted;
     }
+    rows->resize(counted);
+    list_.append(std::move(*rows));
 }
 
 void docAddIn::stopCommand() {
