@@ -98,8 +98,8 @@ void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& fo
     std::string& out = output.text;
     std::string_view pending;
     bool first = true;
-    for (const auto& row : result.rowsWithLocations()) {
-        const HitLocation& location = result.locationOf(row);
+    for (const auto& tagged : result.tagsWithMadeTexts()) {
+        const HitLocation& location = result.locations.at(tagged.tag());
         const SourceFile& source = result.sourceOf(location);
         const std::size_t skip = first ? format.firstSkips : 0;
         first = false;
@@ -117,7 +117,7 @@ void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& fo
         output.write(pending);
         pending = {};
         const std::size_t at = out.size();
-        format.appendRow(out, row, location, source.document, texts.path(location.source),
+        format.appendRow(out, tagged.row(), location, source.document, texts.path(location.source),
                          texts.marker(location.marker));
         out.erase(at, skip);
         output.rowWritten();
