@@ -1,54 +1,16 @@
 #include "result_list.h"
 
+#include "distinct_texts.h"
 #include "text_codec.h"
 #include "vb_error.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
-#include <string_view>
-#include <unordered_map>
 
 namespace results {
 
 namespace {
-
-// std::u16string's order (by code unit), the equal start skipped four
-// units at a time.
-bool unitsBefore(std::u16string_view left, std::u16string_view right) {
-    const std::size_t common = std::min(left.size(), right.size());
-    std::size_t i = 0;
-    for (; i + 4 <= common; i += 4) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, left.data() + i, sizeof a);
-        std::memcpy(&b, right.data() + i, sizeof b);
-        if (a != b) break;
-    }
-    for (; i < common; ++i) {
-        if (left[i] != right[i]) return left[i] < right[i];
-    }
-    return left.size() < right.size();
-}
-
-struct UnitsHash {
-    std::size_t operator()(std::u16string_view text) const {
-        std::uint64_t hash = text.size();
-        std::size_t i = 0;
-        for (; i + 4 <= text.size(); i += 4) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-        }
-        for (; i < text.size(); ++i) hash = (hash ^ text[i]) * 0x9E3779B97F4A7C15u;
-        return static_cast<std::size_t>(hash ^ (hash >> 29));
-    }
-};
-
-struct SameUnits {
-    bool operator()(std::u16string_view a, std::u16string_view b) const { return text::sameUnits(a, b); }
-};
 
 // Orders row indices by the text of one column; equal texts keep their order.
 struct RowsBefore {
@@ -72,33 +34,24 @@ void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
         std::stable_sort(indices.begin(), indices.end(), before);
         return;
     }
-    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash, SameUnits> distinct;
-    std::vector<std::u16string_view> texts;
-    std::vector<std::uint32_t> textOf(indices.size());
+    std::vector<std::uint32_t> rankAt(indices.size());
+    DistinctTexts distinct;
+    const auto& rows = before.rows;
+    const std::size_t column = before.column;
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        const std::u16string_view cell = before.rows[indices[i]].cells[before.column];
+        const std::u16string_view cell = rows[indices[i]].cells[column];
         // Neighbouring rows often repeat a text (hits of one procedure).
-        if (i > 0 && text::sameUnits(cell, texts[textOf[i - 1]])) {
-            textOf[i] = textOf[i - 1];
-            continue;
-        }
-        const auto [it, added] = distinct.try_emplace(cell, static_cast<std::uint32_t>(texts.size()));
-        if (added) texts.push_back(cell);
-        textOf[i] = it->second;
+        const bool asAbove = i > 0 && text::sameUnits(cell, rows[indices[i - 1]].cells[column]);
+        rankAt[i] = asAbove ? rankAt[i - 1] : distinct.numberOf(cell);
     }
-    std::vector<std::uint32_t> byText(texts.size());
-    std::iota(byText.begin(), byText.end(), 0u);
-    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return before.ascending ? unitsBefore(texts[a], texts[b]) : unitsBefore(texts[b], texts[a]);
-    });
-    std::vector<std::uint32_t> rank(texts.size());
-    for (std::size_t r = 0; r < byText.size(); ++r) rank[byText[r]] = static_cast<std::uint32_t>(r);
+    const std::vector<std::uint32_t> rank = distinct.ranks(before.ascending);
+    for (std::uint32_t& at : rankAt) at = rank[at];
     // Counted into place by rank; rows of one rank keep their order.
-    std::vector<std::uint32_t> firstOfRank(texts.size() + 1, 0);
-    for (const std::uint32_t text : textOf) ++firstOfRank[rank[text] + 1];
+    std::vector<std::uint32_t> firstOfRank(rank.size() + 1, 0);
+    for (const std::uint32_t r : rankAt) ++firstOfRank[r + 1];
     std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
     std::vector<std::uint32_t> sorted(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rank[textOf[i]]]++] = indices[i];
+    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rankAt[i]]++] = indices[i];
     std::copy(sorted.begin(), sorted.end(), indices.begin());
 }
 
