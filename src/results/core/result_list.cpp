@@ -5,6 +5,8 @@
 #include "vb_error.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <cstdint>
 #include <numeric>
 
@@ -24,28 +26,64 @@ struct RowsBefore {
     }
 };
 
+// Numbers the texts of one column of the rows at `indices`, in
+// `numbered` (one number for each index) and `distinct`.
+void numberTexts(std::span<const std::uint32_t> indices, const RowsBefore& before, DistinctTexts& distinct,
+                 std::span<std::uint32_t> numbered) {
+    const auto& rows = before.rows;
+    const std::size_t column = before.column;
+    constexpr std::size_t kTextsAhead = 16;  // rows lie in order, their texts as they were made
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i + kTextsAhead < indices.size()) fetchIntoCache(rows[indices[i + kTextsAhead]].cells[column].data());
+        const std::u16string_view cell = rows[indices[i]].cells[column];
+        // Neighbouring rows often repeat a text (hits of one procedure).
+        const bool asAbove = i > 0 && text::sameUnits(cell, rows[indices[i - 1]].cells[column]);
+        numbered[i] = asAbove ? numbered[i - 1] : distinct.numberOf(cell);
+    }
+}
+
 // Sorts `indices` stably by their rows' texts in one column. Result lists
 // repeat few texts many times (component and procedure names, a handful of
 // ToDo texts), so each distinct text is compared only once: the texts are
-// ranked, and the rows are then counted into place by rank.
+// numbered and ranked, and the rows are then counted into place by rank.
+// Many rows are numbered in parts on threads of their own, whose few
+// distinct texts are then numbered together.
 void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
     constexpr std::size_t kFewRows = 256;
     if (indices.size() <= kFewRows) {
         std::stable_sort(indices.begin(), indices.end(), before);
         return;
     }
+    constexpr std::size_t kRowsOfAPart = std::size_t{1} << 15;
+    constexpr std::size_t kMostParts = 8;
+    const std::size_t parts =
+        std::clamp<std::size_t>(std::min<std::size_t>(indices.size() / kRowsOfAPart, std::thread::hardware_concurrency()),
+                                1, kMostParts);
     std::vector<std::uint32_t> rankAt(indices.size());
+    std::vector<DistinctTexts> partTexts(parts);
+    const auto part = [&](std::size_t p) {
+        const std::size_t first = indices.size() * p / parts;
+        const std::size_t end = indices.size() * (p + 1) / parts;
+        return std::pair{first, end - first};
+    };
+    const auto numberPart = [&](std::size_t p) {
+        const auto [first, count] = part(p);
+        numberTexts(indices.subspan(first, count), before, partTexts[p], std::span(rankAt).subspan(first, count));
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t p = 1; p < parts; ++p) others.push_back(std::async(std::launch::async, numberPart, p));
+    numberPart(0);
+    for (auto& other : others) other.get();
     DistinctTexts distinct;
-    const auto& rows = before.rows;
-    const std::size_t column = before.column;
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const std::u16string_view cell = rows[indices[i]].cells[column];
-        // Neighbouring rows often repeat a text (hits of one procedure).
-        const bool asAbove = i > 0 && text::sameUnits(cell, rows[indices[i - 1]].cells[column]);
-        rankAt[i] = asAbove ? rankAt[i - 1] : distinct.numberOf(cell);
+    std::vector<std::vector<std::uint32_t>> numberInAll(parts);
+    for (std::size_t p = 0; p < parts; ++p) {
+        for (std::uint32_t n = 0; n < partTexts[p].size(); ++n) numberInAll[p].push_back(distinct.numberOf(partTexts[p].text(n)));
     }
     const std::vector<std::uint32_t> rank = distinct.ranks(before.ascending);
-    for (std::uint32_t& at : rankAt) at = rank[at];
+    for (std::size_t p = 0; p < parts; ++p) {
+        const auto [first, count] = part(p);
+        for (std::uint32_t& at : std::span(rankAt).subspan(first, count)) at = rank[numberInAll[p][at]];
+    }
     // Counted into place by rank; rows of one rank keep their order.
     std::vector<std::uint32_t> firstOfRank(rank.size() + 1, 0);
     for (const std::uint32_t r : rankAt) ++firstOfRank[r + 1];
