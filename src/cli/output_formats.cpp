@@ -91,26 +91,38 @@ const RowFormat* rowFormatOf(OutputFormat format) {
     return nullptr;
 }
 
-// The rows in order: each as made ahead, or made now.
+// The rows in order: each as made ahead, or made now. Made texts that
+// follow each other in their source's rowTexts go out as one piece.
 void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& format) {
     ResultTexts texts(result, format.appendName);
     std::string& out = output.text;
+    std::string_view pending;
     bool first = true;
-    for (const auto& row : result.rowsWithLocations()) {
-        const HitLocation& location = result.locationOf(row);
+    for (const auto& tagged : result.tagsWithMadeTexts()) {
+        const HitLocation& location = result.locations.at(tagged.tag());
         const SourceFile& source = result.sourceOf(location);
         const std::size_t skip = first ? format.firstSkips : 0;
         first = false;
         if (location.madeSize > 0) {
-            out += std::string_view(source.rowTexts).substr(location.madeAt + skip, location.madeSize - skip);
-        } else {
-            const std::size_t at = out.size();
-            format.appendRow(out, row, location, source.document, texts.path(location.source),
-                             texts.marker(location.marker));
-            out.erase(at, skip);
+            const std::string_view made =
+                std::string_view(source.rowTexts).substr(location.madeAt + skip, location.madeSize - skip);
+            if (!pending.empty() && pending.data() + pending.size() == made.data()) {
+                pending = std::string_view(pending.data(), pending.size() + made.size());
+            } else {
+                output.write(pending);
+                pending = made;
+            }
+            continue;
         }
+        output.write(pending);
+        pending = {};
+        const std::size_t at = out.size();
+        format.appendRow(out, tagged.row(), location, source.document, texts.path(location.source),
+                         texts.marker(location.marker));
+        out.erase(at, skip);
         output.rowWritten();
     }
+    output.write(pending);
 }
 
 }  // namespace
@@ -133,6 +145,16 @@ void RowMaker::make(SourceFile& source, std::span<const results::ResultRow> rows
         location.madeAt = static_cast<std::uint32_t>(at);
         location.madeSize = static_cast<std::uint32_t>(out.size() - at);
     }
+}
+
+void HitsOutput::write(std::string_view bytes) {
+    if (stream_ && bytes.size() >= kChunk) {
+        flush();
+        stream_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return;
+    }
+    text += bytes;
+    rowWritten();
 }
 
 void HitsOutput::flush() {

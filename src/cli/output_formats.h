@@ -28,6 +28,8 @@ public:
     void rowWritten() {
         if (stream_ && text.size() >= kChunk) flush();
     }
+    // Rows already written out, as one piece.
+    void write(std::string_view bytes);
     void flush();
 
 private:

@@ -39,7 +39,19 @@ struct ScanResult {
     const HitLocation& locationOf(const results::ResultRow& row) const { return locations.at(row.tag); }
     // The rows in order, their locations fetched ahead with them.
     results::ResultList::RowsInOrder rowsWithLocations() const { return list.rows(locations); }
+    // The rows' tags in order, for writing the texts made ahead: the
+    // locations and those texts are fetched ahead.
+    results::ResultList::TagsInOrder tagsWithMadeTexts() const { return list.tags(locations, fetchMadeText, this); }
     const SourceFile& sourceOf(const HitLocation& location) const { return sources.at(location.source); }
+
+private:
+    static void fetchMadeText(const void* result, std::uint32_t tag) {
+        const auto& self = *static_cast<const ScanResult*>(result);
+        const HitLocation& location = self.locations[tag];
+        if (location.madeSize > 0 && location.source < self.sources.size()) {
+            results::fetchIntoCache(self.sources[location.source].rowTexts.data() + location.madeAt, location.madeSize);
+        }
+    }
 };
 
 }  // namespace cli

@@ -371,7 +371,7 @@ inline BlockBits blockBitsSse2(const char* at) {
 }
 
 // The same with 32 bytes a compare, where the processor has them.
-__attribute__((target("avx2"))) BlockBits blockBitsAvx2(const char* at) {
+__attribute__((target("avx2"))) inline BlockBits blockBitsAvx2(const char* at) {
     std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
     for (unsigned part = 0; part < 2; ++part) {
         const char* p = at + 32 * part;
@@ -396,7 +396,8 @@ __attribute__((target("avx2"))) BlockBits blockBitsAvx2(const char* at) {
 // (line ends and ".VB_" found at once), the bounds written into this
 // thread's scratch arrays.
 template <BlockBits (*blockBits)(const char*)>
-LineBuffer::Bounds narrowCodeBounds(std::string_view text, std::size_t codeStart, HiddenLines& hidden) {
+[[gnu::always_inline]] inline LineBuffer::Bounds narrowCodeBounds(std::string_view text, std::size_t codeStart,
+                                                                 HiddenLines& hidden) {
     const char* const d = text.data();
     const std::size_t n = text.size();
     if (n >= static_cast<std::size_t>(UINT32_MAX)) throw std::bad_alloc();
@@ -486,10 +487,19 @@ LineBuffer::Bounds narrowCodeBounds(std::string_view text, std::size_t codeStart
     return LineBuffer::Bounds::of(starts, lengths, count);
 }
 
+#if defined(__SSE2__)
+// The walk compiled for the processors with AVX2, so that the blocks' look
+// is part of it.
+__attribute__((target("avx2"))) LineBuffer::Bounds narrowCodeBoundsAvx2(std::string_view text, std::size_t codeStart,
+                                                                        HiddenLines& hidden) {
+    return narrowCodeBounds<blockBitsAvx2>(text, codeStart, hidden);
+}
+#endif
+
 LineBuffer::Bounds narrowCodeLines(std::string_view text, std::size_t codeStart, HiddenLines& hidden) {
 #if defined(__SSE2__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? narrowCodeBounds<blockBitsAvx2>(text, codeStart, hidden)
+    return avx2 ? narrowCodeBoundsAvx2(text, codeStart, hidden)
                 : narrowCodeBounds<blockBitsSse2>(text, codeStart, hidden);
 #else
     return codeBounds(text, codeStart, hidden);

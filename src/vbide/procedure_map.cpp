@@ -169,13 +169,19 @@ bool closesProcedure(View<Char> line, std::size_t first, std::size_t colon) {
     return endStatementAt(line, first);
 }
 
-// An End statement that ends a procedure starts with "End" and a blank, in
-// any letter case: the first offset at or after `from` where those four
-// bytes stand, or text.size(). 32 bytes a step where the processor can.
+// An End statement that ends a procedure starts with "End", a blank, and
+// "S", "F" or "P" (in any letter case), another blank or the "_" of a
+// continued line: the first offset at or after `from` where such five bytes
+// stand, or text.size(). 32 bytes a step where the processor can.
+bool mayFollowEnd(char c) { return isBlank(c) || c == '_' || (c | 0x20) == 's' || (c | 0x20) == 'f' || (c | 0x20) == 'p'; }
+
 std::size_t endWordScalar(std::string_view text, std::size_t from) {
     const char* d = text.data();
-    for (std::size_t i = from; i + 4 <= text.size(); ++i) {
-        if ((d[i] | 0x20) == 'e' && (d[i + 1] | 0x20) == 'n' && (d[i + 2] | 0x20) == 'd' && isBlank(d[i + 3])) return i;
+    for (std::size_t i = from; i + 5 <= text.size(); ++i) {
+        if ((d[i] | 0x20) == 'e' && (d[i + 1] | 0x20) == 'n' && (d[i + 2] | 0x20) == 'd' && isBlank(d[i + 3]) &&
+            mayFollowEnd(d[i + 4])) {
+            return i;
+        }
     }
     return text.size();
 }
@@ -186,15 +192,20 @@ std::size_t endWordSse2(std::string_view text, std::size_t from) {
     const std::size_t n = text.size();
     std::size_t i = from;
     const __m128i lowerCase = _mm_set1_epi8(0x20);
-    const auto at = [&](std::size_t offset, char c) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + offset));
-        return _mm_cmpeq_epi8(_mm_or_si128(bytes, lowerCase), _mm_set1_epi8(c));
-    };
-    for (; n >= 19 && i <= n - 19; i += 16) {
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 3));
-        const __m128i blank =
-            _mm_or_si128(_mm_cmpeq_epi8(after, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(after, _mm_set1_epi8('\t')));
-        const __m128i word = _mm_and_si128(_mm_and_si128(at(i, 'e'), at(i + 1, 'n')), _mm_and_si128(at(i + 2, 'd'), blank));
+    const auto load = [&](std::size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + offset)); };
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    for (; n >= 20 && i <= n - 20; i += 16) {
+        const __m128i blank = load(i + 3);
+        const __m128i next = load(i + 4);
+        const __m128i nextLower = _mm_or_si128(next, lowerCase);
+        const __m128i follows = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(is(nextLower, 's'), is(nextLower, 'f')), _mm_or_si128(is(nextLower, 'p'), is(next, '_'))),
+            _mm_or_si128(is(next, ' '), is(next, '\t')));
+        const __m128i word = _mm_and_si128(
+            _mm_and_si128(_mm_and_si128(is(_mm_or_si128(load(i), lowerCase), 'e'), is(_mm_or_si128(load(i + 1), lowerCase), 'n')),
+                          _mm_and_si128(is(_mm_or_si128(load(i + 2), lowerCase), 'd'),
+                                        _mm_or_si128(is(blank, ' '), is(blank, '\t')))),
+            follows);
         if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(word))) {
             return i + static_cast<std::size_t>(std::countr_zero(bits));
         }
@@ -202,21 +213,32 @@ std::size_t endWordSse2(std::string_view text, std::size_t from) {
     return endWordScalar(text, i);
 }
 
+__attribute__((target("avx2"))) inline __m256i bytesAt(const char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+__attribute__((target("avx2"))) inline __m256i equal(__m256i bytes, char c) {
+    return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c));
+}
+__attribute__((target("avx2"))) inline __m256i lowerEqual(__m256i bytes, char c) {
+    return _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), _mm256_set1_epi8(c));
+}
+
 __attribute__((target("avx2"))) std::size_t endWordAvx2(std::string_view text, std::size_t from) {
     const char* d = text.data();
     const std::size_t n = text.size();
     std::size_t i = from;
-    const __m256i lowerCase = _mm256_set1_epi8(0x20);
-    const auto at = [&](std::size_t offset, char c) __attribute__((target("avx2"))) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + offset));
-        return _mm256_cmpeq_epi8(_mm256_or_si256(bytes, lowerCase), _mm256_set1_epi8(c));
-    };
-    for (; n >= 35 && i <= n - 35; i += 32) {
-        const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i + 3));
-        const __m256i blank =
-            _mm256_or_si256(_mm256_cmpeq_epi8(after, _mm256_set1_epi8(' ')), _mm256_cmpeq_epi8(after, _mm256_set1_epi8('\t')));
-        const __m256i word =
-            _mm256_and_si256(_mm256_and_si256(at(i, 'e'), at(i + 1, 'n')), _mm256_and_si256(at(i + 2, 'd'), blank));
+    for (; n >= 36 && i <= n - 36; i += 32) {
+        const __m256i blank = bytesAt(d + i + 3);
+        const __m256i next = bytesAt(d + i + 4);
+        const __m256i follows = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(lowerEqual(next, 's'), lowerEqual(next, 'f')),
+                            _mm256_or_si256(lowerEqual(next, 'p'), equal(next, '_'))),
+            _mm256_or_si256(equal(next, ' '), equal(next, '\t')));
+        const __m256i word = _mm256_and_si256(
+            _mm256_and_si256(_mm256_and_si256(lowerEqual(bytesAt(d + i), 'e'), lowerEqual(bytesAt(d + i + 1), 'n')),
+                             _mm256_and_si256(lowerEqual(bytesAt(d + i + 2), 'd'),
+                                              _mm256_or_si256(equal(blank, ' '), equal(blank, '\t')))),
+            follows);
         if (const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(word))) {
             return i + static_cast<std::size_t>(std::countr_zero(bits));
         }
@@ -288,7 +310,7 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
     while (n <= count && (n <= line || !knows(line, n, open))) {
         if constexpr (std::is_same_v<Char, char>) {
             if (open) {
-                // Only a logical line holding "End" and a blank can end the
+                // Only a logical line holding such an "End" can end the
                 // procedure: the lines before the next one are passed over.
                 const auto continuesAt = [&](std::int32_t number) {
                     const std::size_t at = lines.lineStart(number);

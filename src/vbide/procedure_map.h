@@ -60,7 +60,7 @@ private:
     std::int32_t lastCode_ = 0;  // the last code line before the first header
     bool open_ = false;          // the last procedure has not met its End yet
     bool done_ = false;
-    // Inside a procedure: no "End" and blank in [markFrom_, markAt_) of a narrow text.
+    // Inside a procedure: no "End" that may end it in [markFrom_, markAt_) of a narrow text.
     std::size_t markFrom_ = SIZE_MAX;
     std::size_t markAt_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -240,11 +241,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SarifText,
 
 namespace {
 
-// The result with the texts of its rows made ahead, as the searching threads make them.
+// The result with the texts of its rows made ahead, as the searching
+// threads make them: in the order the rows were found.
 cli::ScanResult withRowsMadeAhead(cli::ScanResult result, OutputFormat format) {
     const cli::RowMaker maker(format, result.markers);
+    std::vector<results::ResultRow> found;
+    for (const auto& row : result.list.rows()) found.push_back(row);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.tag < b.tag; });
     std::vector<std::vector<results::ResultRow>> rowsOf(result.sources.size());
-    for (const auto& row : result.list.rows()) rowsOf.at(result.locationOf(row).source).push_back(row);
+    for (const auto& row : found) rowsOf.at(result.locationOf(row).source).push_back(row);
     for (std::size_t source = 0; source < result.sources.size(); ++source) {
         maker.make(result.sources[source], rowsOf[source], result.locations);
     }
@@ -268,5 +273,18 @@ TEST(OutputFormats, RowsMadeAheadAreWrittenAsRowsMadeWhenWritten) {
             }
             EXPECT_EQ(cli::formatHits(made, format), cli::formatHits(sorted, format)) << static_cast<int>(format);
         }
+    }
+}
+
+TEST(OutputFormats, RowsMadeAheadOfMoreThanAChunkAreStreamedAsWritten) {
+    cli::ScanResult result = sampleResult();
+    for (std::uint32_t i = 2; i < 3000; ++i) {
+        result.list.add({{u"Modul1", u"P", u"eine Aufgabe, die etwas l\u00e4nger ist", text::decimal(i)}, i});
+        result.locations.push_back({0, static_cast<std::int32_t>(i) + 1, 3, 0, false});
+    }
+    for (const auto format : {OutputFormat::Text, OutputFormat::Json, OutputFormat::Tsv}) {
+        std::ostringstream streamed;
+        cli::writeHits(streamed, withRowsMadeAhead(result, format), format);
+        EXPECT_EQ(streamed.str(), cli::formatHits(result, format)) << static_cast<int>(format);
     }
 }

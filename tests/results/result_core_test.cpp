@@ -170,6 +170,48 @@ TEST(Order, RowsPlacedInBatchesStandAsIfInsertedOneByOne) {
     }
 }
 
+// A walk of tags reads the tags apart from the rows: it must give each
+// placed row's tag and row in order, also for rows added after a walk and
+// after the list was cleared, and fetch ahead only entries that exist.
+TEST(Order, TagsInOrderAreThoseOfTheRowsInOrder) {
+    std::mt19937 random(5);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    ResultList list;
+    InsertedOneByOne expected;
+    std::vector<int> perTag;
+    std::vector<std::uint32_t> followed;
+    const auto follow = [](const void* into, std::uint32_t tag) {
+        static_cast<std::vector<std::uint32_t>*>(const_cast<void*>(into))->push_back(tag);
+    };
+    std::uint32_t tag = 0;
+    for (int round = 0; round < 6; ++round) {
+        if (round == 3) {
+            list.clear();
+            expected.rows.clear();
+        }
+        for (int i = 0; i < 400; ++i, ++tag) {
+            ResultRow r{{letter(u'A', pick(5)), letter(u'a', pick(3)), text::decimal(tag), text::decimal(pick(40))},
+                        tag * 7 % 1000};
+            expected.add(r);
+            list.add(std::move(r));
+        }
+        const auto c = static_cast<std::int16_t>(round % 4);
+        expected.setOrder(c, round % 2 == 0);
+        list.setOrder(c, round % 2 == 0);
+        perTag.assign(900, 0);  // the tags from 900 up have no entry
+        followed.clear();
+        std::size_t i = 0;
+        for (const auto& tagged : list.tags(perTag, follow, &followed)) {
+            ASSERT_EQ(tagged.tag(), expected.rows.at(i).tag) << "round " << round << ", row " << i;
+            ASSERT_EQ(tagged.row().cells, expected.rows.at(i).cells) << "round " << round << ", row " << i;
+            ++i;
+        }
+        EXPECT_EQ(i, expected.rows.size());
+        EXPECT_FALSE(followed.empty());
+        for (const std::uint32_t t : followed) EXPECT_LT(t, perTag.size());
+    }
+}
+
 // Texts are compared several units at a time: long equal starts, a
 // difference in any place, units whose bytes order otherwise (U+0100
 // against U+00FF), one text the start of another.

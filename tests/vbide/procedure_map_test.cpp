@@ -131,6 +131,13 @@ TEST(ProcOfLine, EndsAndContinuationsAtTheEdgesOfALine) {
         {"long indents", {u"Sub A()", indent + u"x = 1", indent + u"\tEnd Sub", indent + u"Sub B()"},
          {u"A", u"A", u"A", u"B"}},
         {"blank last line", {u"Sub A()", u"End Sub", indent}, {u"A", u"A", u"A"}},
+        {"End Sub continuing a statement is no End", {u"Sub A()", u"x = 1 & _", u"  End Sub", u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"A", u"B"}},
+        {"End after a colon, on the continued line", {u"Sub A()", u"x = 1: _", u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"B"}},
+        {"blanks and a tab after End", {u"Sub A()", u"End \t Sub", u"Sub B()"}, {u"A", u"A", u"B"}},
+        {"End Select and End With are no End", {u"Sub A()", u"End Select", u"END  with", u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"A", u"B"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

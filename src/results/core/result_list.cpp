@@ -138,10 +138,17 @@ void ResultList::clear() {
     if (observer_) observer_->aboutToChange();
     rows_.clear();
     order_.clear();
+    tags_.clear();
     if (observer_) observer_->changed();
 }
 
 void ResultList::place() const { placeWaiting(true); }
+
+void ResultList::placeWithTags() const {
+    place();
+    tags_.reserve(rows_.size());
+    for (std::size_t i = tags_.size(); i < rows_.size(); ++i) tags_.push_back(rows_[i].tag);
+}
 
 void ResultList::placeWaiting(bool tellObserver) const {
     const std::size_t placed = order_.size();

@@ -48,12 +48,24 @@ public:
 
     // Rows in order; waiting rows are placed first.
     const ResultRow& row(std::size_t index) const;
-    class RowsInOrder;
+    template <class Reading>
+    class InOrder;
+    class RowReading;
+    class TagReading;
+    using RowsInOrder = InOrder<RowReading>;
+    using TagsInOrder = InOrder<TagReading>;
     RowsInOrder rows() const;
     // The same, fetching ahead also what the caller keeps for each row in
     // `perTag` (indexed by the rows' tags), which lies as scattered.
     template <class T>
     RowsInOrder rows(const std::vector<T>& perTag) const;
+    // The rows' tags in order, for a walk that reads of each row its tag
+    // and seldom its cells: the rows are not read, and what is fetched
+    // ahead is each row's entry of `perTag`, then what `follow(context,
+    // tag)` fetches for what the entry points to.
+    using Follow = void (*)(const void* context, std::uint32_t tag);
+    template <class T>
+    TagsInOrder tags(const std::vector<T>& perTag, Follow follow, const void* context) const;
 
     void add(ResultRow row);
     // Adds the rows, in their order, as if each were added.
@@ -81,9 +93,12 @@ public:
 
 private:
     void placeWaiting(bool tellObserver) const;
+    // place(), and the tags of rows added since the last call filled in.
+    void placeWithTags() const;
 
     std::vector<ResultRow> rows_;                // in arrival order
     mutable std::vector<std::uint32_t> order_;  // indices into rows_ of the placed rows, in order
+    mutable std::vector<std::uint32_t> tags_;   // rows_' tags, filled in when a walk of tags asks
     std::int16_t sortColumn_ = SpalteModul;
     bool ascending_ = true;
     ResultListObserver* observer_ = nullptr;
@@ -96,68 +111,139 @@ inline void fetchIntoCache(const void* address) {
     __builtin_prefetch(address);
 }
 
-// The rows in order, for range-for; valid until the list changes. Sorted
-// by another column than their arrival the rows lie scattered in memory, so
-// a step fetches the rows a few places ahead, and then their texts, into
-// the cache while the current one is written out.
-class ResultList::RowsInOrder {
-public:
-    // What the caller keeps for each row, indexed by the rows' tags.
-    struct PerTag {
-        const unsigned char* data = nullptr;
-        std::size_t size = 0;  // of one entry
-        std::size_t count = 0;
-    };
+// Asks for the cache lines of the bytes [address, address + size).
+inline void fetchIntoCache(const void* address, std::size_t size) {
+    const auto first = reinterpret_cast<std::uintptr_t>(address) & ~std::uintptr_t{63};
+    const auto end = reinterpret_cast<std::uintptr_t>(address) + size;
+    for (std::uintptr_t line = first; line < end; line += 64) fetchIntoCache(reinterpret_cast<const void*>(line));
+}
 
+// The placed rows in order, for range-for; valid until the list changes.
+// Sorted by another column than their arrival the rows lie scattered in
+// memory, so each step fetches into the cache what the rows a few places
+// ahead will need while the current one is read: `Reading` says what a
+// step gives and what it fetches.
+template <class Reading>
+class ResultList::InOrder {
+public:
     class iterator {
     public:
-        iterator(const ResultList* list, PerTag perTag, std::size_t at) : list_(list), perTag_(perTag), at_(at) {}
-        const ResultRow& operator*() const { return list_->rows_[list_->order_[at_]]; }
+        iterator(const Reading& reading, std::size_t at) : reading_(reading), at_(at) {}
+        decltype(auto) operator*() const { return reading_.at(reading_.list->order_[at_]); }
         iterator& operator++() {
             ++at_;
-            fetchAhead();
+            reading_.fetchAhead(at_);
             return *this;
         }
         bool operator==(const iterator& other) const { return at_ == other.at_; }
 
     private:
-        static constexpr std::size_t kRowsAhead = 16;
-        static constexpr std::size_t kTextsAhead = 8;
-        void fetchAhead() const {
-            const auto& order = list_->order_;
-            if (at_ + kRowsAhead < order.size()) fetchIntoCache(&list_->rows_[order[at_ + kRowsAhead]]);
-            if (at_ + kTextsAhead < order.size()) {
-                const ResultRow& ahead = list_->rows_[order[at_ + kTextsAhead]];
-                for (const auto& cell : ahead.cells) fetchIntoCache(cell.data());
-                if (ahead.tag < perTag_.count) fetchIntoCache(perTag_.data + ahead.tag * perTag_.size);
-            }
-        }
-        const ResultList* list_;
-        PerTag perTag_;
+        Reading reading_;
         std::size_t at_;
     };
 
-    explicit RowsInOrder(const ResultList* list) : list_(list) {}
-    RowsInOrder(const ResultList* list, PerTag perTag) : list_(list), perTag_(perTag) {}
-    iterator begin() const { return {list_, perTag_, 0}; }
-    iterator end() const { return {list_, perTag_, list_->order_.size()}; }
-    bool empty() const { return list_->order_.empty(); }
-    std::size_t size() const { return list_->order_.size(); }
+    explicit InOrder(const Reading& reading) : reading_(reading) {}
+    iterator begin() const { return {reading_, 0}; }
+    iterator end() const { return {reading_, size()}; }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return reading_.list->order_.size(); }
 
 private:
-    const ResultList* list_;
-    PerTag perTag_;
+    Reading reading_;
+};
+
+// What the caller keeps for each row, indexed by the rows' tags.
+struct PerTag {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;  // of one entry
+    std::size_t count = 0;
+
+    template <class T>
+    static PerTag of(const std::vector<T>& entries) {
+        return {reinterpret_cast<const unsigned char*>(entries.data()), sizeof(T), entries.size()};
+    }
+    void fetch(std::uint32_t tag) const {
+        if (tag < count) fetchIntoCache(data + tag * size);
+    }
+};
+
+// Each row: every cache line of the rows a few places ahead, then their
+// texts and their entries of `perTag`.
+class ResultList::RowReading {
+public:
+    const ResultRow& at(std::uint32_t index) const { return list->rows_[index]; }
+    void fetchAhead(std::size_t at) const {
+        const auto& order = list->order_;
+        if (at + kRowsAhead < order.size()) {
+            const ResultRow& ahead = list->rows_[order[at + kRowsAhead]];
+            fetchIntoCache(&ahead, sizeof ahead);
+        }
+        if (at + kTextsAhead < order.size()) {
+            const ResultRow& ahead = list->rows_[order[at + kTextsAhead]];
+            for (const auto& cell : ahead.cells) fetchIntoCache(cell.data());
+            perTag.fetch(ahead.tag);
+        }
+    }
+
+    const ResultList* list;
+    PerTag perTag;
+
+private:
+    static constexpr std::size_t kRowsAhead = 16;
+    static constexpr std::size_t kTextsAhead = 8;
+};
+
+// Each row's tag, kept apart from the rows, and the row only when asked
+// for: the entries of `perTag` a few places ahead, then what `follow`
+// fetches for the entries that have come by then.
+class ResultList::TagReading {
+public:
+    class Tagged {
+    public:
+        Tagged(const ResultList* list, std::uint32_t index) : list_(list), index_(index) {}
+        std::uint32_t tag() const { return list_->tags_[index_]; }
+        const ResultRow& row() const { return list_->rows_[index_]; }
+
+    private:
+        const ResultList* list_;
+        std::uint32_t index_;
+    };
+
+    Tagged at(std::uint32_t index) const { return {list, index}; }
+    void fetchAhead(std::size_t at) const {
+        const auto& order = list->order_;
+        if (at + kEntriesAhead < order.size()) perTag.fetch(list->tags_[order[at + kEntriesAhead]]);
+        if (at + kFollowAhead < order.size()) {
+            const std::uint32_t tag = list->tags_[order[at + kFollowAhead]];
+            if (tag < perTag.count) follow(context, tag);
+        }
+    }
+
+    const ResultList* list;
+    PerTag perTag;
+    Follow follow;
+    const void* context;
+
+private:
+    static constexpr std::size_t kEntriesAhead = 16;
+    static constexpr std::size_t kFollowAhead = 8;
 };
 
 inline ResultList::RowsInOrder ResultList::rows() const {
     place();
-    return RowsInOrder(this);
+    return RowsInOrder({this, {}});
 }
 
 template <class T>
 ResultList::RowsInOrder ResultList::rows(const std::vector<T>& perTag) const {
     place();
-    return RowsInOrder(this, {reinterpret_cast<const unsigned char*>(perTag.data()), sizeof(T), perTag.size()});
+    return RowsInOrder({this, PerTag::of(perTag)});
+}
+
+template <class T>
+ResultList::TagsInOrder ResultList::tags(const std::vector<T>& perTag, Follow follow, const void* context) const {
+    placeWithTags();
+    return TagsInOrder({this, PerTag::of(perTag), follow, context});
 }
 
 }  // namespace results
