@@ -148,6 +148,16 @@ void takeComponent(ComponentOutcome& outcome, ProjectTake& take, const std::vect
     }
 }
 
+// The elements of `from` behind those of `to`; all of them at once into an empty `to`.
+template <class T>
+void appendAll(std::vector<T>& to, std::vector<T>& from) {
+    if (to.empty()) {
+        to = std::move(from);
+    } else {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    }
+}
+
 // The project has loaded: what it added joins the result.
 void commit(ProjectTake& take, ScanResult& result) {
     vb::showKeptReports(take.reports);
@@ -155,13 +165,8 @@ void commit(ProjectTake& take, ScanResult& result) {
     result.counters.lngAnzahlObjekte = vb::checkedAdd(result.counters.lngAnzahlObjekte, take.counters.lngAnzahlObjekte);
     result.counters.lngAnzahlToDos = vb::checkedAdd(result.counters.lngAnzahlToDos, take.counters.lngAnzahlToDos);
     result.list.append(std::move(take.rows));
-    if (result.locations.empty()) {
-        result.locations = std::move(take.locations);
-    } else {
-        result.locations.insert(result.locations.end(), take.locations.begin(), take.locations.end());
-    }
-    result.sources.insert(result.sources.end(), std::make_move_iterator(take.sources.begin()),
-                          std::make_move_iterator(take.sources.end()));
+    appendAll(result.locations, take.locations);
+    appendAll(result.sources, take.sources);
 }
 
 // One project, its components taken in while it still loads. A baseline's

@@ -208,7 +208,7 @@ private:
 
     void addComponent(Slot& slot) {
         if (!streamed_.project) newProject();
-        const auto [where, fresh] = seen_.emplace(std::move(slot.foldedName), next_);
+        const auto [where, fresh] = seen_.emplace(slot.foldedName, next_);
         if (!fresh && !duplicate_) duplicate_ = Duplicate{next_, where->second, std::move(slot.module->name)};
         // Left out by the filters, a module has no component.
         if (slot.component) streamed_.project->adoptComponent(std::move(slot.component));
@@ -223,7 +223,8 @@ private:
     const Source& source_;
     StreamedProject streamed_;
     std::size_t next_ = 0;
-    std::unordered_map<std::u16string, std::size_t> seen_;
+    // The slots' folded names (the slots outlive the build) and where each came first.
+    std::unordered_map<std::u16string_view, std::size_t> seen_;
     std::optional<Duplicate> duplicate_;
 };
 

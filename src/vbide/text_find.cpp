@@ -82,7 +82,10 @@ Needle::Needle(std::u16string_view target, bool matchCase)
 }
 
 bool Needle::matchesAt(std::string_view text, std::size_t at) const {
-    if (matchCase_) return std::memcmp(text.data() + at, bytes_.data(), bytes_.size()) == 0;
+    if (matchCase_) {
+        // Most candidates differ in the first byte already.
+        return text[at] == bytes_[0] && std::memcmp(text.data() + at, bytes_.data(), bytes_.size()) == 0;
+    }
     for (std::size_t i = 0; i < units_.size(); ++i) {
         if (narrow::folded(static_cast<unsigned char>(text[at + i])) != units_[i]) return false;
     }

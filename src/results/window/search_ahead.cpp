@@ -56,11 +56,19 @@ bool sameText(const vbide::LineBuffer& live, const vbide::LineBuffer& copy) {
 }
 
 // How long the walk waits for a worker that is searching its component
-// before it searches the component itself: a few times what the search of
-// that much text takes (a kilobyte in a few microseconds), far shorter
+// before it searches the component itself: about twice what the search of
+// that much text takes (a kilobyte in about two microseconds), far shorter
 // than a worker the system has put aside for a while.
 std::chrono::nanoseconds longestWaitFor(const vbide::LineBuffer& text) {
-    return std::chrono::microseconds(200) + std::chrono::nanoseconds(10) * text.size();
+    return std::chrono::microseconds(50) + std::chrono::nanoseconds(4) * text.size();
+}
+
+// A short wait in a spin: giving the core away instead could keep the UI
+// thread off it for a whole time slice on a busy machine.
+void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 }  // namespace
@@ -120,7 +128,7 @@ bool SearchAhead::searchesWith(const SuchoptionenTyp& options) const {
 }
 
 unsigned SearchAhead::workersForThisMachine() {
-    constexpr unsigned kMostWorkers = 7;
+    constexpr unsigned kMostWorkers = 15;
     return std::min(vbide::usableCores() - 1, kMostWorkers);
 }
 
@@ -170,7 +178,7 @@ std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide
     while (state == kSearching) {
         // The worker's rows, should they still come, are never read.
         if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
-        std::this_thread::yield();
+        spinPause();
         state = slot.state.load(std::memory_order_acquire);
     }
     if (state != kDone || !slot.usable || !searchesWith(now)) return std::nullopt;
