@@ -130,6 +130,7 @@ void ResultList::clear() {
     rows_.clear();
     order_.clear();
     tags_.clear();
+    tagsInOrder_.clear();
     if (observer_) observer_->changed();
 }
 
@@ -139,6 +140,8 @@ void ResultList::placeWithTags() const {
     place();
     tags_.reserve(rows_.size());
     for (std::size_t i = tags_.size(); i < rows_.size(); ++i) tags_.push_back(rows_[i].tag);
+    tagsInOrder_.resize(order_.size());
+    for (std::size_t p = 0; p < order_.size(); ++p) tagsInOrder_[p] = tags_[order_[p]];
 }
 
 void ResultList::placeWaiting(bool tellObserver) const {
