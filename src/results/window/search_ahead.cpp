@@ -77,7 +77,7 @@ struct SearchAhead::Slot {
     // Set before the workers start, then only read.
     std::u16string name;
     vbide::vbext_ComponentType type{};
-    std::optional<vbide::LineBuffer> text;
+    std::shared_ptr<const vbide::LineBuffer> text;
     // Set by the worker that searched it, before the state says so.
     std::vector<ResultRow> rows;
     bool usable = false;
@@ -85,7 +85,7 @@ struct SearchAhead::Slot {
 };
 
 SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t first,
-                         SuchoptionenTyp options, unsigned workers)
+                         SuchoptionenTyp options, unsigned workers, TextCopies& copies)
     : slots_(new Slot[components.size()]), count_(components.size()), options_(std::move(options)), next_(first + 1) {
     // The walk searches the first itself while the workers start.
     if (first + 1 >= count_) workers = 0;
@@ -99,11 +99,18 @@ SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>&
             if (!module) continue;
             slot.name = component->Name();
             slot.type = component->Type();
-            slot.text = module->buffer();
+            const auto& kept = i < copies.byIndex_.size() ? copies.byIndex_[i] : nullptr;
+            slot.text = kept && sameText(module->buffer(), *kept)
+                            ? kept
+                            : std::make_shared<const vbide::LineBuffer>(module->buffer());
             slot.state.store(kOpen, std::memory_order_relaxed);
         } catch (...) {
             slot.text.reset();  // the walk searches it
         }
+    }
+    if (workers > 0) {
+        copies.byIndex_.resize(count_);
+        for (std::size_t i = first + 1; i < count_; ++i) copies.byIndex_[i] = slots_[i].text;
     }
     try {
         for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
