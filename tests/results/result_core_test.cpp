@@ -212,6 +212,35 @@ TEST(Order, TagsInOrderAreThoseOfTheRowsInOrder) {
     }
 }
 
+// A list this long is numbered in parts, each with texts of its own and
+// texts the others share; the order must be that of one stable sort.
+TEST(Order, ManyRowsNumberedInPartsStandAsOneStableSortOrders) {
+    std::mt19937 random(9);
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < 300; ++i) texts.push_back(u"Text " + text::decimal(static_cast<std::int64_t>(random() % 1000)));
+    constexpr std::size_t kRows = 140000;
+    for (const auto [c, up] : {std::pair{results::SpalteToDo, true}, {results::SpalteProzedur, false}}) {
+        ResultList list;
+        list.setOrder(c, up);
+        std::vector<std::pair<std::u16string, std::uint32_t>> expected;
+        for (std::uint32_t i = 0; i < kRows; ++i) {
+            // runs of one text, and texts that only some parts of the rows hold
+            const std::u16string& t = texts[(i / 7 + (i * 13 / kRows) * 11) % texts.size()];
+            expected.emplace_back(t, i);
+            ResultRow r{{u"M", u"P", u"T", u"1"}, i};
+            r.cells[static_cast<std::size_t>(c)] = t;
+            list.add(std::move(r));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [up](const auto& a, const auto& b) { return up ? a.first < b.first : b.first < a.first; });
+        std::size_t i = 0;
+        for (const ResultRow& r : list.rows()) {
+            ASSERT_EQ(r.tag, expected[i].second) << "row " << i;
+            ++i;
+        }
+    }
+}
+
 // Texts are compared several units at a time: long equal starts, a
 // difference in any place, units whose bytes order otherwise (U+0100
 // against U+00FF), one text the start of another.

@@ -1,54 +1,18 @@
 #include "result_list.h"
 
+#include "distinct_texts.h"
 #include "text_codec.h"
 #include "vb_error.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <cstdint>
-#include <cstring>
 #include <numeric>
-#include <string_view>
-#include <unordered_map>
 
 namespace results {
 
 namespace {
-
-// std::u16string's order (by code unit), the equal start skipped four
-// units at a time.
-bool unitsBefore(std::u16string_view left, std::u16string_view right) {
-    const std::size_t common = std::min(left.size(), right.size());
-    std::size_t i = 0;
-    for (; i + 4 <= common; i += 4) {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, left.data() + i, sizeof a);
-        std::memcpy(&b, right.data() + i, sizeof b);
-        if (a != b) break;
-    }
-    for (; i < common; ++i) {
-        if (left[i] != right[i]) return left[i] < right[i];
-    }
-    return left.size() < right.size();
-}
-
-struct UnitsHash {
-    std::size_t operator()(std::u16string_view text) const {
-        std::uint64_t hash = text.size();
-        std::size_t i = 0;
-        for (; i + 4 <= text.size(); i += 4) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + i, sizeof word);
-            hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-        }
-        for (; i < text.size(); ++i) hash = (hash ^ text[i]) * 0x9E3779B97F4A7C15u;
-        return static_cast<std::size_t>(hash ^ (hash >> 29));
-    }
-};
-
-struct SameUnits {
-    bool operator()(std::u16string_view a, std::u16string_view b) const { return text::sameUnits(a, b); }
-};
 
 // Orders row indices by the text of one column; equal texts keep their order.
 struct RowsBefore {
@@ -62,43 +26,70 @@ struct RowsBefore {
     }
 };
 
+// Numbers the texts of one column of the rows at `indices`, in
+// `numbered` (one number for each index) and `distinct`.
+void numberTexts(std::span<const std::uint32_t> indices, const RowsBefore& before, DistinctTexts& distinct,
+                 std::span<std::uint32_t> numbered) {
+    const auto& rows = before.rows;
+    const std::size_t column = before.column;
+    constexpr std::size_t kTextsAhead = 16;  // rows lie in order, their texts as they were made
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i + kTextsAhead < indices.size()) fetchIntoCache(rows[indices[i + kTextsAhead]].cells[column].data());
+        const std::u16string_view cell = rows[indices[i]].cells[column];
+        // Neighbouring rows often repeat a text (hits of one procedure).
+        const bool asAbove = i > 0 && text::sameUnits(cell, rows[indices[i - 1]].cells[column]);
+        numbered[i] = asAbove ? numbered[i - 1] : distinct.numberOf(cell);
+    }
+}
+
 // Sorts `indices` stably by their rows' texts in one column. Result lists
 // repeat few texts many times (component and procedure names, a handful of
 // ToDo texts), so each distinct text is compared only once: the texts are
-// ranked, and the rows are then counted into place by rank.
+// numbered and ranked, and the rows are then counted into place by rank.
+// Many rows are numbered in parts on threads of their own, whose few
+// distinct texts are then numbered together.
 void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
     constexpr std::size_t kFewRows = 256;
     if (indices.size() <= kFewRows) {
         std::stable_sort(indices.begin(), indices.end(), before);
         return;
     }
-    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash, SameUnits> distinct;
-    std::vector<std::u16string_view> texts;
-    std::vector<std::uint32_t> textOf(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const std::u16string_view cell = before.rows[indices[i]].cells[before.column];
-        // Neighbouring rows often repeat a text (hits of one procedure).
-        if (i > 0 && text::sameUnits(cell, texts[textOf[i - 1]])) {
-            textOf[i] = textOf[i - 1];
-            continue;
-        }
-        const auto [it, added] = distinct.try_emplace(cell, static_cast<std::uint32_t>(texts.size()));
-        if (added) texts.push_back(cell);
-        textOf[i] = it->second;
+    constexpr std::size_t kRowsOfAPart = std::size_t{1} << 15;
+    constexpr std::size_t kMostParts = 8;
+    const std::size_t parts =
+        std::clamp<std::size_t>(std::min<std::size_t>(indices.size() / kRowsOfAPart, std::thread::hardware_concurrency()),
+                                1, kMostParts);
+    std::vector<std::uint32_t> rankAt(indices.size());
+    std::vector<DistinctTexts> partTexts(parts);
+    const auto part = [&](std::size_t p) {
+        const std::size_t first = indices.size() * p / parts;
+        const std::size_t end = indices.size() * (p + 1) / parts;
+        return std::pair{first, end - first};
+    };
+    const auto numberPart = [&](std::size_t p) {
+        const auto [first, count] = part(p);
+        numberTexts(indices.subspan(first, count), before, partTexts[p], std::span(rankAt).subspan(first, count));
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t p = 1; p < parts; ++p) others.push_back(std::async(std::launch::async, numberPart, p));
+    numberPart(0);
+    for (auto& other : others) other.get();
+    DistinctTexts distinct;
+    std::vector<std::vector<std::uint32_t>> numberInAll(parts);
+    for (std::size_t p = 0; p < parts; ++p) {
+        for (std::uint32_t n = 0; n < partTexts[p].size(); ++n) numberInAll[p].push_back(distinct.numberOf(partTexts[p].text(n)));
     }
-    std::vector<std::uint32_t> byText(texts.size());
-    std::iota(byText.begin(), byText.end(), 0u);
-    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return before.ascending ? unitsBefore(texts[a], texts[b]) : unitsBefore(texts[b], texts[a]);
-    });
-    std::vector<std::uint32_t> rank(texts.size());
-    for (std::size_t r = 0; r < byText.size(); ++r) rank[byText[r]] = static_cast<std::uint32_t>(r);
+    const std::vector<std::uint32_t> rank = distinct.ranks(before.ascending);
+    for (std::size_t p = 0; p < parts; ++p) {
+        const auto [first, count] = part(p);
+        for (std::uint32_t& at : std::span(rankAt).subspan(first, count)) at = rank[numberInAll[p][at]];
+    }
     // Counted into place by rank; rows of one rank keep their order.
-    std::vector<std::uint32_t> firstOfRank(texts.size() + 1, 0);
-    for (const std::uint32_t text : textOf) ++firstOfRank[rank[text] + 1];
+    std::vector<std::uint32_t> firstOfRank(rank.size() + 1, 0);
+    for (const std::uint32_t r : rankAt) ++firstOfRank[r + 1];
     std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
     std::vector<std::uint32_t> sorted(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rank[textOf[i]]]++] = indices[i];
+    for (std::size_t i = 0; i < indices.size(); ++i) sorted[firstOfRank[rankAt[i]]++] = indices[i];
     std::copy(sorted.begin(), sorted.end(), indices.begin());
 }
 
@@ -139,6 +130,7 @@ void ResultList::clear() {
     rows_.clear();
     order_.clear();
     tags_.clear();
+    tagsInOrder_.clear();
     if (observer_) observer_->changed();
 }
 
@@ -148,6 +140,8 @@ void ResultList::placeWithTags() const {
     place();
     tags_.reserve(rows_.size());
     for (std::size_t i = tags_.size(); i < rows_.size(); ++i) tags_.push_back(rows_[i].tag);
+    tagsInOrder_.resize(order_.size());
+    for (std::size_t p = 0; p < order_.size(); ++p) tagsInOrder_[p] = tags_[order_[p]];
 }
 
 void ResultList::placeWaiting(bool tellObserver) const {

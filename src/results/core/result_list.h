@@ -93,12 +93,14 @@ public:
 
 private:
     void placeWaiting(bool tellObserver) const;
-    // place(), and the tags of rows added since the last call filled in.
+    // place(), the tags of rows added since the last call filled in, and
+    // the tags gathered in order.
     void placeWithTags() const;
 
     std::vector<ResultRow> rows_;                // in arrival order
     mutable std::vector<std::uint32_t> order_;  // indices into rows_ of the placed rows, in order
     mutable std::vector<std::uint32_t> tags_;   // rows_' tags, filled in when a walk of tags asks
+    mutable std::vector<std::uint32_t> tagsInOrder_;  // and in order_, gathered for each walk
     std::int16_t sortColumn_ = SpalteModul;
     bool ascending_ = true;
     ResultListObserver* observer_ = nullptr;
@@ -129,7 +131,7 @@ public:
     class iterator {
     public:
         iterator(const Reading& reading, std::size_t at) : reading_(reading), at_(at) {}
-        decltype(auto) operator*() const { return reading_.at(reading_.list->order_[at_]); }
+        decltype(auto) operator*() const { return reading_.at(at_); }
         iterator& operator++() {
             ++at_;
             reading_.fetchAhead(at_);
@@ -171,7 +173,7 @@ struct PerTag {
 // texts and their entries of `perTag`.
 class ResultList::RowReading {
 public:
-    const ResultRow& at(std::uint32_t index) const { return list->rows_[index]; }
+    const ResultRow& at(std::size_t position) const { return list->rows_[list->order_[position]]; }
     void fetchAhead(std::size_t at) const {
         const auto& order = list->order_;
         if (at + kRowsAhead < order.size()) {
@@ -200,22 +202,21 @@ class ResultList::TagReading {
 public:
     class Tagged {
     public:
-        Tagged(const ResultList* list, std::uint32_t index) : list_(list), index_(index) {}
-        std::uint32_t tag() const { return list_->tags_[index_]; }
-        const ResultRow& row() const { return list_->rows_[index_]; }
+        Tagged(const ResultList* list, std::size_t position) : list_(list), position_(position) {}
+        std::uint32_t tag() const { return list_->tagsInOrder_[position_]; }
+        const ResultRow& row() const { return list_->rows_[list_->order_[position_]]; }
 
     private:
         const ResultList* list_;
-        std::uint32_t index_;
+        std::size_t position_;
     };
 
-    Tagged at(std::uint32_t index) const { return {list, index}; }
+    Tagged at(std::size_t position) const { return {list, position}; }
     void fetchAhead(std::size_t at) const {
-        const auto& order = list->order_;
-        if (at + kEntriesAhead < order.size()) perTag.fetch(list->tags_[order[at + kEntriesAhead]]);
-        if (at + kFollowAhead < order.size()) {
-            const std::uint32_t tag = list->tags_[order[at + kFollowAhead]];
-            if (tag < perTag.count) follow(context, tag);
+        const auto& tags = list->tagsInOrder_;
+        if (at + kEntriesAhead < tags.size()) perTag.fetch(tags[at + kEntriesAhead]);
+        if (at + kFollowAhead < tags.size() && tags[at + kFollowAhead] < perTag.count) {
+            follow(context, tags[at + kFollowAhead]);
         }
     }
 

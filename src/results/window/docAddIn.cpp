@@ -131,7 +131,7 @@ std::shared_ptr<docAddIn> docAddIn::create() {
     return document;
 }
 
-docAddIn::docAddIn() {
+docAddIn::docAddIn() : textCopies_(std::make_unique<results::TextCopies>()) {
     setObjectName(QStringLiteral("docAddIn"));
     buildControls();
     resize(sizeHint());
@@ -369,7 +369,7 @@ void docAddIn::PrüfungenDurchführen() {
         // An older run whose yield this run is in ends with it: its workers stop now.
         if (searchAhead_) searchAhead_->cancel();
         auto ahead = std::make_unique<results::SearchAhead>(all, 0, Suchoptionen,
-                                                            results::SearchAhead::workersForThisMachine());
+                                                            results::SearchAhead::workersForThisMachine(), *textCopies_);
         struct Innermost {
             results::SearchAhead*& current;
             results::SearchAhead* outer;
@@ -405,7 +405,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         searchAhead_ = nullptr;
         ahead.reset();
         ahead = std::make_unique<results::SearchAhead>(components, index, Suchoptionen,
-                                                       results::SearchAhead::workersForThisMachine());
+                                                       results::SearchAhead::workersForThisMachine(), *textCopies_);
         searchAhead_ = ahead.get();
     }
     std::optional<std::vector<results::ResultRow>> rows;

@@ -27,6 +27,7 @@ class QTableView;
 namespace results {
 class ResultTableModel;
 class SearchAhead;
+class TextCopies;
 }
 
 class docAddIn final : public QWidget,
@@ -94,6 +95,7 @@ private:
     results::ResultList list_;
     std::uint64_t runsStarted_ = 0;
     results::SearchAhead* searchAhead_ = nullptr;  // the innermost run's
+    std::unique_ptr<results::TextCopies> textCopies_;  // the last run's
     Geometry geometry_;
     QToolBar* symToolbar_ = nullptr;
     std::array<QAction*, 9> buttons_{};

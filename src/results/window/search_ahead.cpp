@@ -56,11 +56,19 @@ bool sameText(const vbide::LineBuffer& live, const vbide::LineBuffer& copy) {
 }
 
 // How long the walk waits for a worker that is searching its component
-// before it searches the component itself: a few times what the search of
-// that much text takes (a kilobyte in a few microseconds), far shorter
+// before it searches the component itself: about twice what the search of
+// that much text takes (a kilobyte in about two microseconds), far shorter
 // than a worker the system has put aside for a while.
 std::chrono::nanoseconds longestWaitFor(const vbide::LineBuffer& text) {
-    return std::chrono::microseconds(200) + std::chrono::nanoseconds(10) * text.size();
+    return std::chrono::microseconds(50) + std::chrono::nanoseconds(4) * text.size();
+}
+
+// A short wait in a spin: giving the core away instead could keep the UI
+// thread off it for a whole time slice on a busy machine.
+void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ struct SearchAhead::Slot {
     // Set before the workers start, then only read.
     std::u16string name;
     vbide::vbext_ComponentType type{};
-    std::optional<vbide::LineBuffer> text;
+    std::shared_ptr<const vbide::LineBuffer> text;
     // Set by the worker that searched it, before the state says so.
     std::vector<ResultRow> rows;
     bool usable = false;
@@ -77,7 +85,7 @@ struct SearchAhead::Slot {
 };
 
 SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t first,
-                         SuchoptionenTyp options, unsigned workers)
+                         SuchoptionenTyp options, unsigned workers, TextCopies& copies)
     : slots_(new Slot[components.size()]), count_(components.size()), options_(std::move(options)), next_(first + 1) {
     // The walk searches the first itself while the workers start.
     if (first + 1 >= count_) workers = 0;
@@ -91,11 +99,18 @@ SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>&
             if (!module) continue;
             slot.name = component->Name();
             slot.type = component->Type();
-            slot.text = module->buffer();
+            const auto& kept = i < copies.byIndex_.size() ? copies.byIndex_[i] : nullptr;
+            slot.text = kept && sameText(module->buffer(), *kept)
+                            ? kept
+                            : std::make_shared<const vbide::LineBuffer>(module->buffer());
             slot.state.store(kOpen, std::memory_order_relaxed);
         } catch (...) {
             slot.text.reset();  // the walk searches it
         }
+    }
+    if (workers > 0) {
+        copies.byIndex_.resize(count_);
+        for (std::size_t i = first + 1; i < count_; ++i) copies.byIndex_[i] = slots_[i].text;
     }
     try {
         for (unsigned w = 0; w < workers; ++w) threads_.emplace_back([this] { work(); });
@@ -120,7 +135,7 @@ bool SearchAhead::searchesWith(const SuchoptionenTyp& options) const {
 }
 
 unsigned SearchAhead::workersForThisMachine() {
-    constexpr unsigned kMostWorkers = 7;
+    constexpr unsigned kMostWorkers = 15;
     return std::min(vbide::usableCores() - 1, kMostWorkers);
 }
 
@@ -170,7 +185,7 @@ std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide
     while (state == kSearching) {
         // The worker's rows, should they still come, are never read.
         if (std::chrono::steady_clock::now() > giveUp) return std::nullopt;
-        std::this_thread::yield();
+        spinPause();
         state = slot.state.load(std::memory_order_acquire);
     }
     if (state != kDone || !slot.usable || !searchesWith(now)) return std::nullopt;

@@ -11,6 +11,7 @@
 // searches that component itself, as it always has.
 
 #include "Suchoptionen.h"
+#include "line_buffer.h"
 #include "result_list.h"
 #include "vbide.h"
 
@@ -23,12 +24,22 @@
 
 namespace results {
 
+// The copies of the components' texts a run searched ahead over; the next
+// run takes a copy again where its component's text is still the same.
+class TextCopies {
+private:
+    friend class SearchAhead;
+    std::vector<std::shared_ptr<const vbide::LineBuffer>> byIndex_;  // by the components' order
+};
+
 class SearchAhead {
 public:
     // Copies the text of the in-memory model's components from `first` on
-    // and starts `workers` threads (none: the walk searches everything itself).
+    // (or takes the copy in `copies` where the text is the same, and leaves
+    // this run's there) and starts `workers` threads (none: the walk
+    // searches everything itself).
     SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t first,
-                SuchoptionenTyp options, unsigned workers);
+                SuchoptionenTyp options, unsigned workers, TextCopies& copies);
     // Cancels and waits for the components being searched (one each at most).
     ~SearchAhead();
     SearchAhead(const SearchAhead&) = delete;

@@ -113,7 +113,8 @@ TEST_F(SearchAheadTest, RowsFoundAheadAreTakenOnlyWhileTheyAreWhatTheSearchWould
                                   vbide::LineBuffer(variedModule(n)));
         }
         Suchoptionen = {u"ToDo:", false};
-        results::SearchAhead ahead(all(), 0, Suchoptionen, 2);
+        results::TextCopies copies;
+        results::SearchAhead ahead(all(), 0, Suchoptionen, 2, copies);
         ahead.waitUntilSearched();
         c.apply();
         for (std::size_t i = 1; i <= 4; ++i) {
@@ -139,6 +140,19 @@ TEST_F(SearchAheadTest, AModuleEditedDuringAYieldIsListedWithItsNewText) {
     click(1);
     EXPECT_EQ(column(0), (std::vector<QString>{"M1", "M2", "M3", "M4", "M6", "M6"}));
     EXPECT_EQ(column(2), (std::vector<QString>{"M1 a", "M2 a", "M3 a", "neu", "dazu", "M6 a"}));
+}
+
+TEST_F(SearchAheadTest, TheNextRunListsTheTextsEditedSinceTheLast) {
+    for (int i = 0; i < 6; ++i) module(u"M" + letter(u'1', i), 1);
+    fake.onDoEvents = [&] {
+        if (fake.doEventsCount == 1) letTheWorkersGetAhead();
+    };
+    click(1);
+    code(2).ReplaceLine(1, u"' ToDo: neu");
+    code(4).DeleteLines(1, 1);
+    fake.doEventsCount = 0;
+    click(1);
+    EXPECT_EQ(column(2), (std::vector<QString>{"M1 a", "M2 a", "neu", "M4 a", "M6 a"}));
 }
 
 TEST_F(SearchAheadTest, OptionsChangedInAYieldCountForTheComponentsAfterIt) {
