@@ -219,7 +219,8 @@ TEST(Order, ManyRowsNumberedInPartsStandAsOneStableSortOrders) {
     std::vector<std::u16string> texts;
     for (int i = 0; i < 300; ++i) texts.push_back(u"Text " + text::decimal(static_cast<std::int64_t>(random() % 1000)));
     constexpr std::size_t kRows = 140000;
-    for (const auto& [c, up] : {std::pair{results::SpalteToDo, true}, {results::SpalteProzedur, false}}) {
+    for (const auto& [c, ascending] : {std::pair{results::SpalteToDo, true}, {results::SpalteProzedur, false}}) {
+        const bool up = ascending;
         ResultList list;
         list.setOrder(c, up);
         std::vector<std::pair<std::u16string, std::uint32_t>> expected;
@@ -232,7 +233,7 @@ TEST(Order, ManyRowsNumberedInPartsStandAsOneStableSortOrders) {
             list.add(std::move(r));
         }
         std::stable_sort(expected.begin(), expected.end(),
-                         [up = up](const auto& a, const auto& b) { return up ? a.first < b.first : b.first < a.first; });
+                         [up](const auto& a, const auto& b) { return up ? a.first < b.first : b.first < a.first; });
         std::size_t i = 0;
         for (const ResultRow& r : list.rows()) {
             ASSERT_EQ(r.tag, expected[i].second) << "row " << i;
