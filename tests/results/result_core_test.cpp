@@ -219,9 +219,8 @@ TEST(Order, ManyRowsNumberedInPartsStandAsOneStableSortOrders) {
     std::vector<std::u16string> texts;
     for (int i = 0; i < 300; ++i) texts.push_back(u"Text " + text::decimal(static_cast<std::int64_t>(random() % 1000)));
     constexpr std::size_t kRows = 140000;
-    for (const auto& order : {std::pair{results::SpalteToDo, true}, {results::SpalteProzedur, false}}) {
-        const results::Spalte c = order.first;
-        const bool up = order.second;
+    for (const auto& [c, ascending] : {std::pair{results::SpalteToDo, true}, {results::SpalteProzedur, false}}) {
+        const bool up = ascending;
         ResultList list;
         list.setOrder(c, up);
         std::vector<std::pair<std::u16string, std::uint32_t>> expected;
