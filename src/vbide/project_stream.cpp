@@ -411,6 +411,10 @@ ProjectStream::ProjectStream(std::vector<fs::path> sources, StreamOptions option
     state_->maxWorkers = cores - 1;  // the caller's thread works too while it waits
     if (state_->maxWorkers > 0) growHeapsInLargeSteps();
     state_->options = std::move(options);
+    // With several sources, loading threads start walking them at once,
+    // beside the caller's first.
+    const std::lock_guard lock(state_->mutex);
+    state_->addWorkers();
 }
 
 ProjectStream::~ProjectStream() {
