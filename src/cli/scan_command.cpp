@@ -79,12 +79,22 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
 }
 
 // What one project adds to the result, kept apart while it loads: a
-// project that fails to load shows only its load error.
+// project that fails to load shows only its load error. One take serves
+// all projects of a run in turn, keeping the room its vectors have: with
+// many projects, mapping and unmapping that room for each would stall the
+// loading threads.
 struct ProjectTake {
-    explicit ProjectTake(const ScanResult& result)
-        : firstTag(result.locations.size()), firstSource(result.sources.size()) {}
-    std::size_t firstTag;
-    std::size_t firstSource;
+    void startWith(const ScanResult& result) {
+        firstTag = result.locations.size();
+        firstSource = result.sources.size();
+        rows.clear();
+        counters = {};
+        locations.clear();
+        sources.clear();
+        reports.clear();
+    }
+    std::size_t firstTag = 0;
+    std::size_t firstSource = 0;
     std::vector<results::ResultRow> rows;
     results::RunCounters counters;
     std::vector<HitLocation> locations;
@@ -173,8 +183,8 @@ void commit(ProjectTake& take, ScanResult& result) {
 // counts are not undone when a project fails: with one, the components are
 // taken once the whole project has loaded.
 std::shared_ptr<vbide::MemoryVBProject> scanProject(vbide::ProjectStream& projects, ScanResult& result,
-                                                    HitFilter& filter) {
-    ProjectTake take(result);
+                                                    HitFilter& filter, ProjectTake& take) {
+    take.startWith(result);
     const auto takeIn = [&](std::any& work) {
         takeComponent(std::any_cast<ComponentOutcome&>(work), take, result.markers, filter);
     };
@@ -275,9 +285,10 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
         std::vector<std::filesystem::path>(options.projects.begin(), options.projects.end()), std::move(streamOptions));
     // The project last scanned is let go of only at exit (see LeftToExit).
     std::shared_ptr<vbide::MemoryVBProject> lastProject;
+    ProjectTake take;
     for (std::size_t i = 0; i < options.projects.size(); ++i) {
         try {
-            lastProject = scanProject(*projects, result, filter);
+            lastProject = scanProject(*projects, result, filter, take);
         } catch (const vbide::LoadError& e) {
             err << "zettelwart: " << e.what() << '\n';
             allRead = false;
