@@ -321,14 +321,17 @@ struct ProjectStream::State {
         Source& source = sources[job.source];  // the vector never changes size
         if (job.file == SIZE_MAX) {
             std::exception_ptr failure;
+            std::vector<Slot> slots;
             try {
                 resolve(source, options);
+                // Made with the lock let go: a slot is large, and its pages are fresh.
+                slots.resize(source.files.size());
             } catch (...) {
                 failure = asLoadError(source.path);
             }
             lock.lock();
             source.failure = failure;
-            source.slots.resize(source.files.size());
+            source.slots = std::move(slots);
             source.resolved = true;
             addWorkers();
             slotDone.notify_all();
