@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <cstdint>
 #include <numeric>
@@ -71,7 +72,13 @@ void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
         numberTexts(indices.subspan(first, count), before, partTexts[p], std::span(rankAt).subspan(first, count));
     };
     std::vector<std::future<void>> others;
-    for (std::size_t p = 1; p < parts; ++p) others.push_back(std::async(std::launch::async, numberPart, p));
+    for (std::size_t p = 1; p < parts; ++p) {
+        try {
+            others.push_back(std::async(std::launch::async, numberPart, p));
+        } catch (const std::system_error&) {
+            numberPart(p);  // no thread to be had: this one numbers the part
+        }
+    }
     numberPart(0);
     for (auto& other : others) other.get();
     DistinctTexts distinct;
