@@ -70,8 +70,8 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
         outcome.locations.push_back(HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
                                                 static_cast<std::uint32_t>(hit.marker), declarations});
         const auto tag = static_cast<std::uint32_t>(outcome.rows.size());
-        outcome.rows.push_back(results::ResultRow{
-            {std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), text::decimal(hit.line)}, tag});
+        outcome.rows.push_back(
+            results::rowOfHit(std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), hit.line, tag));
         results::countRow(outcome.counted, outcome.rows.back());
     }
     maker.make(outcome.source, outcome.rows, outcome.locations);

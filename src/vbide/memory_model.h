@@ -68,8 +68,6 @@ public:
 
     const LineBuffer& buffer() const { return lines_; }
     std::shared_ptr<MemoryVBE> vbe() const;
-    // A procedure map worked out elsewhere (a loader thread) for these lines.
-    void adoptProcedureMap(ProcedureMap map) { procedures_ = ProcedureMapper(std::move(map)); }
     // Takes the lines of the same module loaded afresh (and their procedure
     // map), as when its file changed on disk; the pane stays. False, and
     // nothing changes, when the lines are the same.

@@ -40,7 +40,6 @@ ProcedureMap mapProcedures(const LineBuffer& lines);
 class ProcedureMapper {
 public:
     ProcedureMapper() = default;
-    explicit ProcedureMapper(ProcedureMap whole) : map_(std::move(whole)), done_(true) {}
     // `line` within 1..lines.count().
     const ProcedureSpan* procedureOf(const LineBuffer& lines, std::int32_t line);
     // Reads to the end.

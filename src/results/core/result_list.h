@@ -70,9 +70,6 @@ public:
     void add(ResultRow row);
     // Adds the rows, in their order, as if each were added.
     void append(std::vector<ResultRow>&& rows);
-    // Makes room for `more` rows besides those held, so that adding them
-    // moves none; room grows by half at least, so adding stays linear.
-    void makeRoomFor(std::size_t more);
     void clear();
     // Places the waiting rows: one sort of them, one merge with the placed ones.
     void place() const;
@@ -92,6 +89,9 @@ public:
     void setObserver(ResultListObserver* observer) { observer_ = observer; }
 
 private:
+    // Makes room for `more` rows besides those held, so that adding them
+    // moves none; room grows by half at least, so adding stays linear.
+    void makeRoomFor(std::size_t more);
     void placeWaiting(bool tellObserver) const;
     // place(), the tags of rows added since the last call filled in, and
     // the tags gathered in order.

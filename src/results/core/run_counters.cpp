@@ -11,11 +11,16 @@ void RunCounters::reset() {
     lngAnzahlToDos = 0;
 }
 
+ResultRow rowOfHit(std::u16string module, std::u16string procedure, std::u16string todo, std::int32_t line,
+                   std::uint32_t tag) {
+    return ResultRow{{std::move(module), std::move(procedure), std::move(todo), text::decimal(line)}, tag};
+}
+
 void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16string& strNameVBC,
                     std::u16string& strProcName, const std::u16string& strToDo, std::int32_t lngZeile,
                     std::uint32_t tag) {
     if (strProcName.empty()) strProcName = kDeklaration;
-    countAndAddRow(counters, list, ResultRow{{strNameVBC, strProcName, strToDo, text::decimal(lngZeile)}, tag});
+    countAndAddRow(counters, list, rowOfHit(strNameVBC, strProcName, strToDo, lngZeile, tag));
 }
 
 void countAndAddRow(RunCounters& counters, ResultList& list, ResultRow row) {

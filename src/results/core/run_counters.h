@@ -18,6 +18,10 @@ struct RunCounters {
 
 inline constexpr std::u16string_view kDeklaration = u"Deklaration";
 
+// The row of one hit (cells Modul, Prozedur, ToDo, Zeile), as the search
+// reports it: the procedure still empty in the declarations.
+ResultRow rowOfHit(std::u16string module, std::u16string procedure, std::u16string todo, std::int32_t line,
+                   std::uint32_t tag = 0);
 // Counts the hit and its component (by change of name), turns an empty
 // procedure name into "Deklaration" (the caller sees it), then adds the row
 // carrying `tag`.

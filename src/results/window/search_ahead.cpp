@@ -7,7 +7,6 @@
 #include "project_stream.h"
 #include "results_document.h"
 #include "run_counters.h"
-#include "text_codec.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,12 +29,11 @@ public:
         invokeResultsDocument(*this, member, args);
     }
     void OberflächeZurücksetzen() override { rows.clear(); }
-    // The search makes these afresh for every hit and does not read them back.
+    // The search makes these afresh for every hit and does not read them
+    // back; the walk counts each row, which fills in "Deklaration".
     void ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName, std::u16string& strToDo,
                               std::int32_t& lngZeile) override {
-        if (strProcName.empty()) strProcName = kDeklaration;
-        rows.push_back(
-            ResultRow{{std::move(strNameVBC), std::move(strProcName), std::move(strToDo), text::decimal(lngZeile)}, 0});
+        rows.push_back(rowOfHit(std::move(strNameVBC), std::move(strProcName), std::move(strToDo), lngZeile));
     }
 
     std::vector<ResultRow> rows;
