@@ -59,14 +59,16 @@ struct Slot {
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
     std::vector<std::any> work;  // what onLoaded gave, for each component
     std::u16string foldedName;   // of the module, as names are told apart
-    std::exception_ptr failure;
 };
 
-// A file found and what loading it made. Its slot is written by the thread
-// that loads it, with no lock held, and read once it is marked done.
+// A file found and what loading it made. The slot and the failure are
+// written by the thread that loads it, with no lock held, and read once it
+// is marked done. The slot is made there too: the entries of a large
+// folder are made while it is walked, and small ones are made faster.
 struct Entry {
     FoundFile file;
-    Slot slot;
+    std::unique_ptr<Slot> slot;
+    std::exception_ptr failure;
     bool started = false;  // under the lock
     bool done = false;     // under the lock
 };
@@ -202,7 +204,7 @@ public:
     // failed), handing their work to `take` or keeping it.
     void takeIn(const std::vector<Entry*>& ordered, std::size_t end, const std::function<void(std::any&)>* take) {
         for (; next_ < end; ++next_) {
-            Slot& slot = ordered[next_]->slot;
+            Slot& slot = *ordered[next_]->slot;
             try {
                 if (source_.isDocument) {
                     streamed_.project = std::move(slot.document);
@@ -370,9 +372,9 @@ struct ProjectStream::State {
     }
 
     // More workers while there is more to do than hands to do it: this
-    // thread makes at most `most`, with the lock let go, and each new one
-    // makes more itself, so that they start as a tree rather than one by
-    // one behind a lock everybody waits for.
+    // thread makes at most `most`, with the lock let go. A thread that is
+    // loading or walking makes one, and that one makes the rest, so that
+    // the others work meanwhile instead of waiting for the lock.
     void addWorkers(std::unique_lock<std::mutex>& lock, unsigned most) {
         for (unsigned made = 0; made < most && wantsWorker(); ++made) {
             std::jthread& thread = workers[workersStarted++];
@@ -438,7 +440,7 @@ struct ProjectStream::State {
         std::vector<Entry*> atEnd;  // the file of a source that is one file
         try {
             resolved = resolve(source.path, options, [&](std::vector<FoundFile>&& files) {
-                // Entries are made with the lock let go: they are large, and their pages fresh.
+                // Entries are made with the lock let go (their pages are fresh).
                 const std::vector<Entry*> added = entries->add(std::move(files));
                 all.insert(all.end(), added.begin(), added.end());
                 lock.lock();
@@ -478,9 +480,10 @@ struct ProjectStream::State {
     // Loads one file of the source into its slot with no lock held: the
     // module text it counts as held.
     std::size_t load(Source& source, Entry& entry) {
-        Slot& slot = entry.slot;
         FoundFile& file = entry.file;
         try {
+            entry.slot = std::make_unique<Slot>();
+            Slot& slot = *entry.slot;
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(source.path);
             } else {
@@ -488,16 +491,16 @@ struct ProjectStream::State {
                 slot.foldedName = foldText(slot.module->name);
             }
         } catch (...) {
-            slot.failure = asLoadError(file.pathFrom(source.path));
+            entry.failure = asLoadError(file.pathFrom(source.path));
         }
         file.folder.reset();
         // Counted as loaded, whatever onLoaded lets go of.
-        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
-        if (!slot.failure) {
+        const std::size_t bytes = entry.slot && entry.slot->module ? bytesOf(*entry.slot->module) : 0;
+        if (!entry.failure) {
             try {
-                workOn(slot, file, options);
+                workOn(*entry.slot, file, options);
             } catch (...) {
-                slot.failure = asLoadError(file.pathFrom(source.path));
+                entry.failure = asLoadError(file.pathFrom(source.path));
             }
         }
         return bytes;
@@ -505,7 +508,7 @@ struct ProjectStream::State {
 
     void work() {
         std::unique_lock lock(mutex);
-        addWorkers(lock, 2);
+        addWorkers(lock, maxWorkers);
         while (!stopping) {
             auto job = pickJob();
             if (!job) {
@@ -583,7 +586,7 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
             if (source.failure) break;
             const auto& ordered = source.ordered;
             while (source.checked < ordered.size() && ordered[source.checked]->done &&
-                   !ordered[source.checked]->slot.failure) {
+                   !ordered[source.checked]->failure) {
                 ++source.checked;
             }
             if (takenIn < source.checked) {
@@ -611,7 +614,7 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
         s.slotDone.wait(lock);
     }
     if (!failure) failure = source.failure;
-    if (!failure && source.checked < source.ordered.size()) failure = source.ordered[source.checked]->slot.failure;
+    if (!failure && source.checked < source.ordered.size()) failure = source.ordered[source.checked]->failure;
     s.spent = std::move(source.entries);
     s.consume(source);
     lock.unlock();
