@@ -51,6 +51,9 @@ constexpr std::size_t kResolveAhead = 64;
 // the lock (fewer towards the source's end), so that fifteen threads
 // loading small files do not queue for it.
 constexpr std::size_t kFilesPerTurn = 8;
+// Files found are handed in to load while their folder is still walked
+// once there are at least this many.
+constexpr std::size_t kFilesHandedInWhileWalking = 64;
 
 struct Slot {
     std::optional<LoadedModule> module;
@@ -74,9 +77,8 @@ struct Entry {
 };
 
 // The entries of a source, made a stretch at a time as its files are
-// found; they never move. Held by the jobs that load them as well, so
-// that a source handed out (or failed) while its files still load keeps
-// them until the last job is done.
+// found; they never move. A source handed out (or failed) while some of
+// its files still load keeps them until the last of those jobs is done.
 struct Entries {
     std::vector<std::unique_ptr<Entry[]>> stretches;
 
@@ -105,6 +107,7 @@ struct Source {
     std::size_t startedFound = 0;  // while walking, the entries before this in `found` are started
     std::size_t nextOrdered = 0;   // once resolved, no entry before this in `ordered` is left to start
     std::size_t started = 0;       // entries handed out to load
+    std::size_t loading = 0;       // jobs on its entries not handed in yet
     std::size_t checked = 0;       // entries of `ordered` found done, in order
     std::size_t bytes = 0;         // module text held by done entries
     std::u16string name;
@@ -279,7 +282,6 @@ struct ProjectStream::State {
         bool walk = false;  // the source is to be walked, not loaded
         std::size_t count = 0;  // entries to load
         std::array<Entry*, kFilesPerTurn> files{};
-        std::shared_ptr<Entries> entries;  // that `files` are in
     };
 
     std::vector<Source> sources;
@@ -330,8 +332,11 @@ struct ProjectStream::State {
             Source& source = sources[s];
             Job job;
             job.source = s;
-            job.count = std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most);
-            job.entries = source.entries;
+            // The files of the source being taken are spread over all
+            // threads, so that it is done soon; those ahead go whole turns.
+            job.count = s == consumer ? std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most)
+                                      : std::min(source.unstarted(), most);
+            ++source.loading;
             for (std::size_t i = 0; i < job.count; ++i) {
                 Entry* entry = nullptr;
                 if (!source.resolved) {
@@ -412,11 +417,15 @@ struct ProjectStream::State {
         std::array<std::size_t, kFilesPerTurn> bytes{};
         for (std::size_t i = 0; i < job.count; ++i) bytes[i] = load(source, *job.files[i]);
         lock.lock();
+        --source.loading;
         if (source.consumed) {
-            // The last to hold them lets go of the entries, outside the lock.
-            lock.unlock();
-            job.entries.reset();
-            lock.lock();
+            if (source.loading == 0) {
+                // The caller may still hold them too; the last lets go, outside the lock.
+                std::shared_ptr<Entries> entries = std::move(source.entries);
+                lock.unlock();
+                entries.reset();
+                lock.lock();
+            }
             return;
         }
         for (std::size_t i = 0; i < job.count; ++i) {
@@ -437,15 +446,19 @@ struct ProjectStream::State {
         std::exception_ptr failure;
         const auto entries = std::make_shared<Entries>();
         std::vector<Entry*> all;
-        std::vector<Entry*> atEnd;  // the file of a source that is one file
+        std::size_t handedIn = 0;  // of `all`, in the order found
+        std::vector<Entry*> atEnd;  // the rest, handed in with the walk's end
         try {
             resolved = resolve(source.path, options, [&](std::vector<FoundFile>&& files) {
                 // Entries are made with the lock let go (their pages are fresh).
                 const std::vector<Entry*> added = entries->add(std::move(files));
                 all.insert(all.end(), added.begin(), added.end());
+                // A few files are not worth a turn of the lock before the walk's end.
+                if (all.size() - handedIn < kFilesHandedInWhileWalking) return;
                 lock.lock();
                 source.entries = entries;
-                source.found.insert(source.found.end(), added.begin(), added.end());
+                source.found.insert(source.found.end(), all.begin() + static_cast<std::ptrdiff_t>(handedIn), all.end());
+                handedIn = all.size();
                 if (index == consumer) slotDone.notify_all();
                 addWorkers(lock, 1);
                 lock.unlock();
@@ -454,9 +467,10 @@ struct ProjectStream::State {
                 throw LoadError(text::pathText(source.path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
             }
             if (!resolved.files.empty()) {
-                atEnd = entries->add(std::move(resolved.files));
-                all.insert(all.end(), atEnd.begin(), atEnd.end());
+                const std::vector<Entry*> added = entries->add(std::move(resolved.files));
+                all.insert(all.end(), added.begin(), added.end());
             }
+            atEnd.assign(all.begin() + static_cast<std::ptrdiff_t>(handedIn), all.end());
             std::sort(all.begin(), all.end(),
                       [](const Entry* a, const Entry* b) { return a->file.relative < b->file.relative; });
         } catch (...) {
@@ -615,7 +629,8 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
     }
     if (!failure) failure = source.failure;
     if (!failure && source.checked < source.ordered.size()) failure = source.ordered[source.checked]->failure;
-    s.spent = std::move(source.entries);
+    // Entries still loading are held for their jobs as well.
+    s.spent = source.loading == 0 ? std::move(source.entries) : source.entries;
     s.consume(source);
     lock.unlock();
     if (failure) std::rethrow_exception(failure);
