@@ -66,32 +66,57 @@ struct Slot {
 
 // A file found and what loading it made. The slot and the failure are
 // written by the thread that loads it, with no lock held, and read once it
-// is marked done. The slot is made there too: the entries of a large
-// folder are made while it is walked, and small ones are made faster.
+// is marked done. The slot is made there too, in room the walk set aside
+// but did not touch: the fresh pages of a large folder's slots are then
+// not faulted in while it is walked, and the room is let go of at once.
 struct Entry {
     FoundFile file;
-    std::unique_ptr<Slot> slot;
+    Slot* room = nullptr;
+    Slot* slot = nullptr;  // made in `room`
     std::exception_ptr failure;
     bool started = false;  // under the lock
     bool done = false;     // under the lock
+
+    Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() {
+        if (slot) slot->~Slot();
+    }
 };
 
 // The entries of a source, made a stretch at a time as its files are
 // found; they never move. A source handed out (or failed) while some of
 // its files still load keeps them until the last of those jobs is done.
-struct Entries {
-    std::vector<std::unique_ptr<Entry[]>> stretches;
-
+class Entries {
+public:
     std::vector<Entry*> add(std::vector<FoundFile>&& files) {
-        stretches.emplace_back(new Entry[files.size()]);
-        Entry* const stretch = stretches.back().get();
+        stretches_.push_back(std::make_unique<Stretch>(files.size()));
+        Stretch& stretch = *stretches_.back();
         std::vector<Entry*> added(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
-            stretch[i].file = std::move(files[i]);
-            added[i] = &stretch[i];
+            stretch.entries[i].file = std::move(files[i]);
+            stretch.entries[i].room = stretch.room.slots + i;
+            added[i] = &stretch.entries[i];
         }
         return added;
     }
+
+private:
+    struct SlotRoom {
+        explicit SlotRoom(std::size_t count) : slots(std::allocator<Slot>().allocate(count)), size(count) {}
+        ~SlotRoom() { std::allocator<Slot>().deallocate(slots, size); }
+        SlotRoom(const SlotRoom&) = delete;
+        SlotRoom& operator=(const SlotRoom&) = delete;
+        Slot* slots;
+        std::size_t size;
+    };
+    struct Stretch {
+        explicit Stretch(std::size_t count) : room(count), entries(new Entry[count]) {}
+        SlotRoom room;  // outlives the entries, whose slots are in it
+        std::unique_ptr<Entry[]> entries;
+    };
+    std::vector<std::unique_ptr<Stretch>> stretches_;
 };
 
 struct Source {
@@ -327,15 +352,15 @@ struct ProjectStream::State {
     // At most `most` files at a time: while the source is walked, in the
     // order they were found; then in path order, as they are taken.
     std::optional<Job> pickJob(std::size_t most = kFilesPerTurn) {
-        const std::size_t s = skipToFirstOpen();
-        if (s < sources.size() && sources[s].unstarted() > 0 && (s == consumer || heldBytes < options.bytesAhead)) {
+        // The first source with files to load (one still walked may hold
+        // none for now), a source ahead only while memory allows.
+        for (std::size_t s = skipToFirstOpen(); s < nextResolve; ++s) {
             Source& source = sources[s];
+            if (source.consumed || source.failure || source.unstarted() == 0) continue;
+            if (s != consumer && heldBytes >= options.bytesAhead) break;
             Job job;
             job.source = s;
-            // The files of the source being taken are spread over all
-            // threads, so that it is done soon; those ahead go whole turns.
-            job.count = s == consumer ? std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most)
-                                      : std::min(source.unstarted(), most);
+            job.count = std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most);
             ++source.loading;
             for (std::size_t i = 0; i < job.count; ++i) {
                 Entry* entry = nullptr;
@@ -377,9 +402,9 @@ struct ProjectStream::State {
     }
 
     // More workers while there is more to do than hands to do it: this
-    // thread makes at most `most`, with the lock let go. A thread that is
-    // loading or walking makes one, and that one makes the rest, so that
-    // the others work meanwhile instead of waiting for the lock.
+    // thread makes at most `most`, with the lock let go, so that the others
+    // work meanwhile. A thread that walks makes one, and each new one makes
+    // two more: making a thread takes about 0.1 ms, and the walk goes on.
     void addWorkers(std::unique_lock<std::mutex>& lock, unsigned most) {
         for (unsigned made = 0; made < most && wantsWorker(); ++made) {
             std::jthread& thread = workers[workersStarted++];
@@ -496,7 +521,7 @@ struct ProjectStream::State {
     std::size_t load(Source& source, Entry& entry) {
         FoundFile& file = entry.file;
         try {
-            entry.slot = std::make_unique<Slot>();
+            entry.slot = new (entry.room) Slot();
             Slot& slot = *entry.slot;
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(source.path);
@@ -522,7 +547,7 @@ struct ProjectStream::State {
 
     void work() {
         std::unique_lock lock(mutex);
-        addWorkers(lock, maxWorkers);
+        addWorkers(lock, 2);
         while (!stopping) {
             auto job = pickJob();
             if (!job) {
@@ -559,7 +584,7 @@ ProjectStream::ProjectStream(std::vector<fs::path> sources, StreamOptions option
     // With several sources, loading threads start walking them at once,
     // beside the caller's first.
     std::unique_lock lock(state_->mutex);
-    state_->addWorkers(lock, 1);
+    state_->addWorkers(lock, state_->maxWorkers);
 }
 
 ProjectStream::~ProjectStream() {
