@@ -128,20 +128,27 @@ std::u16string nameFromFileName(const fs::path& stem) {
     return name;
 }
 
-LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, const std::vector<Needle>& filters) {
-    const ShownFile file{root, found};
-    const ModuleFileKind kind = found.kind;
+namespace {
+
+// The module in the bytes read. A NUL byte outranks every other fault of
+// the text: each failure looks for one first. The split looks for them (and
+// for long lines) on its way; a module it does not split is checked whole.
+LoadedModule moduleOf(const ShownFile& file, ReadBytes& read, ReadArena& arena, const std::vector<Needle>& filters) {
+    const ModuleFileKind kind = file.found.kind;
+    const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
+    const auto holdsNul = [&] { return std::memchr(bytes.data(), '\0', bytes.size()) != nullptr; };
+    const auto notText = [&] { return file.error(u"ist keine Textdatei (enthält NUL-Bytes)"); };
     try {
-        ReadArena& arena = threadArena();
-        ReadBytes read = readFile(file, arena);
-        const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
-        if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-            throw file.error(u"ist keine Textdatei (enthält NUL-Bytes)");
-        }
         SourceText source = sourceTextOf(bytes);
-        checkLineLengths(source);
+        const auto checkUnsplit = [&] {
+            if (holdsNul()) throw notText();
+            checkLineLengths(source);
+        };
         const auto head = moduleHeadOf(source, kind);
-        if (!head) throw file.error(u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+        if (!head) {
+            checkUnsplit();
+            throw file.error(u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+        }
 
         LoadedModule module;
         module.name = head->name.value_or(u"");
@@ -153,7 +160,10 @@ LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, c
                            ? needle.findIn(std::u16string_view(source.wide), head->codeStart) != std::u16string_view::npos
                            : needle.findIn(source.narrow(), head->codeStart) != std::string_view::npos;
             });
-            if (!candidate) return module;
+            if (!candidate) {
+                checkUnsplit();
+                return module;
+            }
         }
         if (kind == ModuleFileKind::Form) module.type = vbext_ComponentType::vbext_ct_MSForm;
         if (kind == ModuleFileKind::Class) {
@@ -172,8 +182,28 @@ LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, c
         }
         module.origin = SourceOrigin{file.path(), {}, false, std::move(code.hidden)};
         return module;
+    } catch (const HoldsNul&) {
+        throw notText();
     } catch (const LineTooLong& e) {
+        if (holdsNul()) throw notText();
         throw file.error(lineTooLong(e.line));
+    } catch (const std::bad_alloc&) {
+        if (holdsNul()) throw notText();
+        throw;
+    } catch (const std::length_error&) {
+        if (holdsNul()) throw notText();
+        throw;
+    }
+}
+
+}  // namespace
+
+LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, const std::vector<Needle>& filters) {
+    const ShownFile file{root, found};
+    try {
+        ReadArena& arena = threadArena();
+        ReadBytes read = readFile(file, arena);
+        return moduleOf(file, read, arena, filters);
     } catch (const std::bad_alloc&) {
         throw file.error(u"nicht genügend Speicher zum Lesen der Datei");
     } catch (const std::length_error&) {

@@ -1,8 +1,10 @@
 // Module files read into the loading threads' blocks: every file whole,
 // whatever its size, wherever it lands in a block, and whatever the block
 // held before.
+#include "load_error.h"
 #include "module_file.h"
 #include "shared_bytes.h"
+#include "text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,72 @@ TEST(ModuleFile, AFileLongerThanItsSizeSaysIsReadWhole) {
     for (std::int32_t n = 1; n <= module.code->count(); ++n) {
         EXPECT_EQ(prefix(module.code->narrowLine(n)), prefix(lines[static_cast<std::size_t>(n - 1)])) << n;
     }
+}
+
+// Which fault a file with several is reported for does not depend on where
+// the loader meets it: a NUL byte outranks a line too long, which outranks
+// an unfinished VERSION block; a module the filter passes over is checked
+// as whole as one it splits.
+TEST(ModuleFile, TheFaultReportedIsTheSameWhereverItStands) {
+    const fs::path root = fs::temp_directory_path() / ("zw-module-faults-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string head = "Attribute VB_Name = \"M\"\r\n";
+    const std::string code = std::string(300, '\'') + "\r\n' ToDo: x\r\n" + std::string(200, 'y') + "\r\n";
+    const std::string longLine = std::string(1024, 'x') + "\r\n";
+    const std::string nul(1, '\0');
+    const std::string utf8 = "\xEF\xBB\xBF";
+    const std::string beyond1252 = "' \xE2\x86\x92\r\n";
+    const std::string openClass = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\n";
+    const std::string noText = "ist keine Textdatei (enthält NUL-Bytes)";
+    const auto tooLong = [](int line) {
+        return "Zeile " + std::to_string(line) + " ist länger als 1023 Zeichen (mehr nimmt der VBA-Editor nicht an)";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"NUL in the last bytes", head + code + "x" + nul + "y", noText},
+        {"NUL amid the code", head + code + nul + code, noText},
+        {"NUL in the header", "Attribute VB_Name = \"M" + nul + "\"\r\n" + code, noText},
+        {"NUL in the VERSION block",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1" + nul + "\r\nEND\r\n" + head + code, noText},
+        {"NUL after a line too long", head + code + longLine + code + nul, noText},
+        {"NUL after a header line too long", "Attribute VB_Name = \"" + longLine + code + nul, noText},
+        {"NUL and an open VERSION block", openClass + nul, noText},
+        {"NUL in UTF-8", utf8 + head + code + nul, noText},
+        {"NUL in UTF-8 beyond Windows-1252", utf8 + head + beyond1252 + code + nul, noText},
+        {"a line too long amid the code", head + code + longLine + code, tooLong(5)},
+        {"a header line too long", "Attribute VB_Name = \"" + longLine + code, tooLong(1)},
+        {"a member attribute line too long", head + code + "Attribute A.VB_Description = \"" + longLine, tooLong(5)},
+        {"a line too long, unterminated", head + code + std::string(1024, 'x'), tooLong(5)},
+        {"a line too long and an open VERSION block", openClass + longLine, tooLong(4)},
+        {"a line too long in UTF-8 beyond Windows-1252", utf8 + head + beyond1252 + code + longLine, tooLong(6)},
+        {"an open VERSION block", openClass + code, "Kopfbereich nicht abgeschlossen (es fehlt END)"},
+    };
+    for (const Case& c : cases) {
+        const bool isClass = c.bytes.find("VERSION") != std::string::npos;
+        const fs::path file = root / (isClass ? "k.cls" : "m.bas");
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        // Without a filter, with one that passes the module over, and with
+        // one that keeps it.
+        for (const char16_t* word : {u"", u"Nirgends", u"ToDo:"}) {
+            std::vector<vbide::Needle> filters;
+            if (*word != u'\0') filters.emplace_back(word, true);
+            std::string message = "<loaded>";
+            try {
+                vbide::loadModuleFileParts(file, {{}, isClass ? vbide::ModuleFileKind::Class : vbide::ModuleFileKind::Standard, nullptr},
+                                           filters);
+            } catch (const vbide::LoadError& e) {
+                message = text::toUtf8(e.message());
+            }
+            EXPECT_EQ(message, file.string() + ": " + c.reason) << c.what << ", filter " << text::toUtf8(word);
+        }
+        fs::remove(file);
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
