@@ -18,23 +18,24 @@ namespace {
 
 constexpr std::u16string_view kModul = u"Modul mdl_FindeToDos";
 
-// VB's InStr(start, text, token), looking only at occurrences that start
-// before position `before`: 1-based position, 0 when there is none.
-std::int32_t inStrBefore(std::int32_t start, std::u16string_view haystack, std::u16string_view token,
-                         std::int32_t before) {
-    if (start < 1 || static_cast<std::size_t>(start) > haystack.size() || before <= start) return 0;
-    // Text beyond the last start looked at cannot hold a wanted occurrence.
-    const std::size_t reach = static_cast<std::size_t>(before - 1) + token.size() - 1;
-    if (reach < haystack.size()) haystack = haystack.substr(0, reach);
-    const std::size_t at = haystack.find(token, static_cast<std::size_t>(start - 1));
-    return at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at) + 1;
-}
-
-bool hasCommentTokenBefore(const std::u16string& working, std::u16string_view token, std::int32_t column) {
-    std::int32_t hit = inStrBefore(1, working, token, column);
-    while (hit > 0) {
-        if (!IstPosInQuotes(working, hit)) return true;
-        hit = inStrBefore(hit + 1, working, token, column);
+// Whether a comment token ("'" or ": Rem") that is no part of a literal
+// starts before the 1-based `column` and fits in the text. A token lies in
+// a literal, as IstPosInQuotes has it, when an odd number of quotes stands
+// before it and another behind it. One pass up to the column.
+bool hasCommentTokenBefore(std::u16string_view working, std::int32_t column) {
+    constexpr std::u16string_view kRemAfterColon = u": Rem";
+    if (column < 2 || working.empty()) return false;
+    const std::size_t lastQuote = working.rfind(u'"');
+    const std::size_t end = std::min(static_cast<std::size_t>(column - 1), working.size());
+    bool oddQuotes = false;
+    for (std::size_t at = 0; at < end; ++at) {
+        const char16_t c = working[at];
+        if (c == u'"') {
+            oddQuotes = !oddQuotes;
+            continue;
+        }
+        const bool token = c == u'\'' || (c == u':' && working.substr(at, kRemAfterColon.size()) == kRemAfterColon);
+        if (token && !(oddQuotes && lastQuote != std::u16string_view::npos && lastQuote > at)) return true;
     }
     return false;
 }
@@ -110,6 +111,12 @@ private:
     std::u16string working_;
 };
 
+// `working`: the logical line up to the tested line and that line without
+// its leading spaces.
+bool isComment(std::u16string_view working, std::int32_t column) {
+    return working.starts_with(u"Rem ") || hasCommentTokenBefore(working, column);
+}
+
 // Joins `line` (the text of line `lngZeile`) without its leading spaces to
 // the lines continuing into it and looks for a comment start before the
 // tested column.
@@ -123,12 +130,12 @@ bool isInComment(vbide::CodeModule& module, std::u16string_view line, std::int32
     // A column inside the continued lines (a search word that starts with
     // spaces) needs their whole text; otherwise the stand-in answers alike.
     const bool behindPrefix = column > static_cast<std::int64_t>(prefix.size());
+    if (behindPrefix && prefix.size() == 0) return isComment(line.substr(leading), column);
     std::u16string& working = memo.working();
     working = behindPrefix ? prefix.standIn() : joinedLinesAbove(module, lngZeile);
     column = vb::checkedAdd(column, static_cast<std::int32_t>(working.size()) - static_cast<std::int32_t>(prefix.size()));
     working.append(line, leading);
-    if (working.starts_with(u"Rem ")) return true;
-    return hasCommentTokenBefore(working, u"'", column) || hasCommentTokenBefore(working, u": Rem", column);
+    return isComment(working, column);
 }
 
 // `line`: the text of line `lngZeile`, read by the caller; nothing: read here.
