@@ -40,16 +40,17 @@ bool isPlain(char16_t unit, const Utf8Escapes* escapes) {
 // Narrows the plain units at `from` (ASCII that `escapes`, if given,
 // leaves alone), up to the first other unit, at most 16 and not beyond
 // `end`; returns how many. It may write a byte at `to` for each unit it
-// looks at, plain or not (a block of 16 or 8, or up to the first other one).
+// looks at, plain or not (a block of 16, 8 or 4, or up to the first other one).
 std::size_t narrowPlainPrefix(const char16_t* from, const char16_t* end, char* to, const Utf8Escapes* escapes) {
     const auto left = static_cast<std::size_t>(end - from);
 #if defined(__SSE2__)
-    if (left >= 8) {
-        const bool whole = left >= 16;
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i second = whole ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)) : first;
-        const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    if (left >= 4) {
+        const unsigned units = left >= 16 ? 16 : left >= 8 ? 8 : 4;
         const __m128i zero = _mm_setzero_si128();
+        const auto* at = reinterpret_cast<const __m128i*>(from);
+        const __m128i first = units >= 8 ? _mm_loadu_si128(at) : _mm_loadl_epi64(at);
+        const __m128i second = units == 16 ? _mm_loadu_si128(at + 1) : zero;
+        const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
         const __m128i asciiFirst = _mm_cmpeq_epi16(_mm_and_si128(first, beyondAscii), zero);
         const __m128i asciiSecond = _mm_cmpeq_epi16(_mm_and_si128(second, beyondAscii), zero);
         auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(asciiFirst, asciiSecond)));
@@ -62,12 +63,14 @@ std::size_t narrowPlainPrefix(const char16_t* from, const char16_t* end, char* t
             }
             plain &= ~static_cast<unsigned>(_mm_movemask_epi8(escaped));
         }
-        if (whole) {
+        if (units == 16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-        } else {
+        } else if (units == 8) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+        } else {
+            const int four = _mm_cvtsi128_si32(bytes);
+            std::memcpy(to, &four, sizeof four);
         }
-        const unsigned units = whole ? 16 : 8;
         const unsigned stops = ~plain & ((1U << units) - 1);
         return stops == 0 ? units : static_cast<std::size_t>(__builtin_ctz(stops));
     }
