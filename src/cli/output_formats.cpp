@@ -96,22 +96,30 @@ const RowFormat* rowFormatOf(OutputFormat format) {
     return nullptr;
 }
 
-// How the rows in order are cut into chunks: many rows are gathered on
-// threads, since in another order than their arrival their made texts
-// lie scattered over more memory than the caches and the TLB cover.
-ChunkPlan chunkPlanFor(std::size_t rows) {
-    constexpr std::size_t kRowsAChunk = 1024;
+// How the rows in order are cut into chunks of about the same size (from
+// the texts made ahead): many rows are gathered on threads, since in
+// another order than their arrival their texts lie scattered over more
+// memory than the caches and the TLB cover.
+ChunkPlan chunkPlanFor(const ScanResult& result, std::size_t rows) {
+    constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
+    constexpr std::size_t kBytesARowMadeNow = 256;
+    constexpr std::size_t kFewestChunks = 4;
     constexpr std::size_t kMostWorkers = 8;
-    const std::size_t chunks = (rows + kRowsAChunk - 1) / kRowsAChunk;
-    const std::size_t workers = chunks < 4 ? 0 : std::min<std::size_t>({chunks, std::thread::hardware_concurrency(), kMostWorkers});
-    return {rows, kRowsAChunk, workers};
+    std::size_t bytes = 0;
+    for (const SourceFile& source : result.sources) bytes += source.rowTexts.size();
+    if (bytes == 0) bytes = rows * kBytesARowMadeNow;
+    const std::size_t rowsAChunk = std::max<std::size_t>(1, rows * kChunkBytes / std::max(bytes, kChunkBytes));
+    const std::size_t chunks = (rows + rowsAChunk - 1) / rowsAChunk;
+    const std::size_t workers =
+        chunks < kFewestChunks ? 0 : std::min<std::size_t>({chunks, std::thread::hardware_concurrency(), kMostWorkers});
+    return {rows, rowsAChunk, workers};
 }
 
 // The rows in order: each as made ahead, or made now; made texts are
 // copied, so a chunk is one piece however scattered its rows' texts are.
 void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& format) {
     const auto tags = result.tagsWithMadeTexts();
-    const ChunkPlan plan = chunkPlanFor(tags.size());
+    const ChunkPlan plan = chunkPlanFor(result, tags.size());
     std::vector<std::optional<ResultTexts<RowFormat::AppendText>>> textsOf(plan.workers + 1);
     const auto make = [&](std::size_t worker, std::size_t first, std::size_t end, std::string& out) {
         auto& texts = textsOf[worker] ? *textsOf[worker] : textsOf[worker].emplace(result, format.appendName);
