@@ -65,7 +65,7 @@ void ComponentScanDocument::ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std
                               watched_ ? watched_->lastColumn() : 0, marker_});
 }
 
-std::vector<FoundHit> ComponentScanDocument::scan(const std::shared_ptr<vbide::VBComponent>& component,
+std::vector<FoundHit>& ComponentScanDocument::scan(const std::shared_ptr<vbide::VBComponent>& component,
                                                   const std::vector<std::u16string>& words, bool columns) {
     found_.clear();
     std::shared_ptr<vbide::VBComponent> searched = component;
@@ -85,7 +85,7 @@ std::vector<FoundHit> ComponentScanDocument::scan(const std::shared_ptr<vbide::V
             return a.line != b.line ? a.line < b.line : a.column < b.column;
         });
     }
-    return std::move(found_);
+    return found_;
 }
 
 }  // namespace cli

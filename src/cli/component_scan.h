@@ -34,7 +34,8 @@ public:
     // Every hit of `component` for each of `words` (each searched exactly as
     // the stored word would be), in line order, then column, then word.
     // Without `columns` (one word, an output without them) the column stays 0.
-    std::vector<FoundHit> scan(const std::shared_ptr<vbide::VBComponent>& component,
+    // The hits stay the document's until its next scan, which reuses their room.
+    std::vector<FoundHit>& scan(const std::shared_ptr<vbide::VBComponent>& component,
                                const std::vector<std::u16string>& words, bool columns = true);
 
 private:

@@ -149,19 +149,32 @@ RowMaker::RowMaker(OutputFormat format, const std::vector<std::u16string>& marke
     for (const auto& marker : markers) format_->appendName(markers_.emplace_back(), marker);
 }
 
+std::string RowMaker::pathText(std::u16string_view path) const {
+    std::string text;
+    if (format_) format_->appendName(text, path);
+    return text;
+}
+
+void RowMaker::append(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                      std::string_view path) const {
+    format_->appendRow(out, row, location, document, path, markers_.at(location.marker));
+}
+
 void RowMaker::make(SourceFile& source, std::span<const results::ResultRow> rows,
                     std::span<HitLocation> locations) const {
     if (!format_) return;
-    std::string path;
-    format_->appendName(path, source.path);
-    std::string& out = source.rowTexts;
+    const std::string path = pathText(source.path);
+    // Made in room the thread keeps, then held at their size.
+    thread_local std::string made;
+    made = source.rowTexts;
     for (const auto& row : rows) {
         HitLocation& location = locations[row.tag];
-        const std::size_t at = out.size();
-        format_->appendRow(out, row, location, source.document, path, markers_.at(location.marker));
+        const std::size_t at = made.size();
+        append(made, row, location, source.document, path);
         location.madeAt = static_cast<std::uint32_t>(at);
-        location.madeSize = static_cast<std::uint32_t>(out.size() - at);
+        location.madeSize = static_cast<std::uint32_t>(made.size() - at);
     }
+    source.rowTexts = std::string(made);
 }
 
 void HitsOutput::write(std::string_view bytes) {
