@@ -12,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,7 +119,8 @@ void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, cons
             } else if (kind) {
                 // Anything else with a module's extension is read, and
                 // refused there if it is no regular file.
-                files.push_back(FoundFile{std::move(below), *kind, shared ? folder : nullptr});
+                files.push_back(
+                    FoundFile{std::move(below), *kind, shared ? folder : nullptr, type == DT_REG && entry->d_type != DT_LNK});
             }
         }
         if (!files.empty()) {
@@ -157,6 +159,16 @@ bool walkModuleFiles(const fs::path& folder, const PathFilter& excluded, const F
     Walk state{excluded, found};
     walk(held(fd), folder, {}, state);
     return state.anyExcluded;
+}
+
+FolderContents findModuleFiles(const fs::path& folder, const PathFilter& excluded) {
+    FolderContents contents;
+    contents.anyExcluded = walkModuleFiles(folder, excluded, [&](std::vector<FoundFile>&& files) {
+        std::move(files.begin(), files.end(), std::back_inserter(contents.files));
+    });
+    std::sort(contents.files.begin(), contents.files.end(),
+              [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
+    return contents;
 }
 
 }  // namespace vbide

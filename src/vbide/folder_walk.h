@@ -38,6 +38,8 @@ struct FoundFile {
     // The folder the file is in; none when too many folders are open
     // already (the file is then opened by its path).
     std::shared_ptr<const OpenFolder> folder;
+    // The folder listed the file as a regular file (not a link to one).
+    bool regular = false;
 
     // The file as it is shown: `root` is the folder walked (or the file).
     std::filesystem::path pathFrom(const std::filesystem::path& root) const;
@@ -56,5 +58,12 @@ struct FoundFile {
 // cannot be read, after handing out what was found before it.
 using FoundFiles = std::function<void(std::vector<FoundFile>&& files)>;
 bool walkModuleFiles(const std::filesystem::path& folder, const PathFilter& excluded, const FoundFiles& found);
+
+// All of them at once, in path order.
+struct FolderContents {
+    std::vector<FoundFile> files;
+    bool anyExcluded = false;
+};
+FolderContents findModuleFiles(const std::filesystem::path& folder, const PathFilter& excluded);
 
 }  // namespace vbide
