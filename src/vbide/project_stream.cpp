@@ -505,7 +505,8 @@ struct ProjectStream::State {
         source.entries = entries;
         source.failure = failure;
         if (!failure) {
-            source.isDocument = resolved.isDocument;
+            // Set only for a document: the files of a folder load while it is walked.
+            if (resolved.isDocument) source.isDocument = true;
             source.name = std::move(resolved.name);
             source.fileName = std::move(resolved.fileName);
             source.found.insert(source.found.end(), atEnd.begin(), atEnd.end());
