@@ -328,12 +328,17 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
                 };
                 const std::size_t from = lines.lineStart(n);
                 if (from < markFrom_ || from > markAt_) markFrom_ = from, markAt_ = nextEndWord(text, from);
+                // As far as asked, but never into a logical line; when the
+                // mark lies beyond, its line need not be known.
+                std::int32_t stop = line + 1;
+                while (stop <= count && continuesAt(stop - 1)) ++stop;
+                if (stop <= count ? markAt_ >= lines.lineStart(stop) : markAt_ >= text.size()) {
+                    n = stop;
+                    continue;
+                }
                 std::int32_t marked = markAt_ >= text.size() ? count + 1 : lineFrom(lines, n, markAt_);
                 while (marked > n && marked <= count && continuesAt(marked - 1)) --marked;
                 if (marked > n) {
-                    // As far as asked, but never into a logical line.
-                    std::int32_t stop = line + 1;
-                    while (stop <= count && continuesAt(stop - 1)) ++stop;
                     n = std::min(marked, stop);
                     continue;
                 }
@@ -342,7 +347,8 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
         std::size_t start = lines.lineStart(n);
         View<Char> logical(d + start, lines.lineEnd(n) - start);
         std::size_t first = 0;
-        std::size_t colon = View<Char>::npos;  // the first in the line
+        std::size_t colon = View<Char>::npos;  // the first in the line, once looked for
+        bool colonKnown = true;
         if (n < count && continues(logical)) {
             joined.clear();
             while (continues(logical) && n < count) {
@@ -359,12 +365,20 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
         } else {
             const std::size_t end = start + logical.size();
             first = skipIndent(d, start, end, text.size()) - start;
-            colon = colons.within(start, end);
-            if (colon != View<Char>::npos) colon -= start;
+            colonKnown = false;
         }
+        // Only an End statement and a header look for colons.
+        const auto colonOf = [&] {
+            if (!colonKnown) {
+                colon = colons.within(start, start + logical.size());
+                if (colon != View<Char>::npos) colon -= start;
+                colonKnown = true;
+            }
+            return colon;
+        };
         const std::int32_t last = n++;
         if (open) {
-            if (closesProcedure(logical, first, colon)) {
+            if (closesProcedure(logical, first, colonOf())) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }
@@ -376,7 +390,7 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
                 const std::int32_t firstLine =
                     map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
                 map.procedures.push_back(ProcedureSpan{firstLine, count, std::move(header->name), header->kind});
-                open = !endsProc(logical, first, colon);
+                open = !endsProc(logical, first, colonOf());
                 if (!open) map.procedures.back().lastLine = last;
                 continue;
             }
