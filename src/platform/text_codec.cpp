@@ -136,26 +136,26 @@ void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, co
         const char16_t* from = piece.data();
         const char16_t* const end = from + piece.size();
         while (from != end) {
-            const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
-            from += run;
-            to += run;
-            if (from == end) break;
+            if (end - from >= 8) {
+                const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
+                from += run;
+                to += run;
+                if (run == 8 || run == 16) continue;
+            } else if (isPlain(*from, escapes)) {
+                *to++ = static_cast<char>(*from++);
+                continue;
+            }
             const char16_t unit = *from;
             if (unit < 0x80) {
-                if constexpr (kEscaping) {
-                    if (const std::string_view escape = escapes->of(unit); !escape.empty()) {
-                        std::memcpy(to, escape.data(), escape.size());
-                        to += escape.size();
-                        ++from;
-                        continue;
-                    }
-                }
-                // Behind a whole run the next one takes it; a control
-                // character the escapes leave alone is written here.
-                if (run == 0) {
+                // An escaped unit, or a control character the escapes leave alone.
+                const std::string_view escape = kEscaping ? escapes->of(unit) : std::string_view();
+                if (escape.empty()) {
                     *to++ = static_cast<char>(unit);
-                    ++from;
+                } else {
+                    std::memcpy(to, escape.data(), escape.size());
+                    to += escape.size();
                 }
+                ++from;
                 continue;
             }
             ++from;
