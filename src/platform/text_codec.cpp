@@ -288,7 +288,11 @@ char16_t windows1252ToUnicode(unsigned char byte) { return k1252[byte]; }
 
 std::u16string fromWindows1252(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
-    char16_t* const to = out.data();
+    fromWindows1252(bytes, out.data());
+    return out;
+}
+
+void fromWindows1252(std::string_view bytes, char16_t* const to) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t at = 0;
@@ -313,10 +317,9 @@ std::u16string fromWindows1252(std::string_view bytes) {
         }
     }
     // The rest as the last 16 bytes again, where they are only widened.
-    if (at < size && size >= kRun && widenRun(size - kRun)) return out;
+    if (at < size && size >= kRun && widenRun(size - kRun)) return;
 #endif
     for (; at < size; ++at) to[at] = k1252[in[at]];
-    return out;
 }
 
 std::string toWindows1252(std::u16string_view text) {
