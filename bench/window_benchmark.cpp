@@ -9,7 +9,9 @@
 //     Refresh, and the command-line scan of the same modules as files;
 //   - re-sorting 50,000 rows by a heading click.
 //
-//   zw_window_benchmark [--runs N]
+//   zw_window_benchmark [--runs N] [--nur-refresh]
+//
+// --nur-refresh: only Refresh against the command line (for profiling).
 //
 // The project: ZW_BENCH_PROJECT (a folder of module files), else one
 // generated (2000 modules, about 1,000,000 lines, 50,000 markers). The
@@ -165,11 +167,14 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     int runs = 7;
+    bool onlyRefresh = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
             runs = std::max(7, std::atoi(argv[++i]));
+        } else if (std::string(argv[i]) == "--nur-refresh") {
+            onlyRefresh = true;
         } else {
-            std::fprintf(stderr, "Aufruf: zw_window_benchmark [--runs N]\n");
+            std::fprintf(stderr, "Aufruf: zw_window_benchmark [--runs N] [--nur-refresh]\n");
             return 2;
         }
     }
@@ -187,7 +192,7 @@ int main(int argc, char** argv) {
     bool allMet = true;
     std::printf("Läufe: %d (Paare abwechselnd), Mediane\n\n", runs);
 
-    {
+    if (!onlyRefresh) {
         Window window;
         const double fill = repeated(runs, [&] {
             window.document->OberflächeZurücksetzen();
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
         std::printf("  Zeilen des Fensters wie ohne Fenster: %s\n", same ? "ja" : "NEIN");
         allMet = allMet && same;
     }
-    {
+    if (!onlyRefresh) {
         const fs::path against = writeComponentsNamedAgainstTheirOrder(scratch / "gegen-die-namen");
         mdl_VBAZettelwart::objVBE = editorWith(against);
         Window window;
