@@ -14,6 +14,7 @@
 #include "result_table_model.h"
 #include "run_summary.h"
 #include "search_ahead.h"
+#include "text_codec.h"
 #include "toolbar_commands.h"
 #include "toolbar_icons.h"
 #include "toolbar_style.h"
@@ -37,6 +38,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -118,6 +120,23 @@ private:
     results::ResultTableModel::RunBatch batch_;
     std::chrono::steady_clock::time_point last_;
 };
+
+// Counts `rows` rows whose module is `module`, as counting each would
+// (one more component where the name changes); false, counting nothing,
+// where a count would overflow: then each row is counted by itself.
+bool countRowsOfOneModule(results::RunCounters& counters, const std::u16string& module, std::size_t rows) {
+    if (rows == 0) return true;
+    const bool another = !text::sameUnits(module, counters.strLetzteVBC);
+    const auto most = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (rows > most - static_cast<std::size_t>(counters.lngAnzahlToDos)) return false;
+    if (another && static_cast<std::size_t>(counters.lngAnzahlObjekte) == most) return false;
+    if (another) {
+        counters.strLetzteVBC = module;
+        ++counters.lngAnzahlObjekte;
+    }
+    counters.lngAnzahlToDos += static_cast<std::int32_t>(rows);
+    return true;
+}
 
 QString q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -408,22 +427,28 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
                                                        results::SearchAhead::workersForThisMachine(), *textCopies_);
         searchAhead_ = ahead.get();
     }
-    std::optional<std::vector<results::ResultRow>> rows;
-    if (vbc && mdl_VBAZettelwart::objAddInDoc.get() == this) rows = ahead->take(index, *vbc, Suchoptionen);
-    if (!rows) {
+    std::optional<std::vector<results::ResultRow>> found;
+    if (vbc && mdl_VBAZettelwart::objAddInDoc.get() == this) found = ahead->take(index, *vbc, Suchoptionen);
+    if (!found) {
         mdl_FindeToDos::FindToDos(vbc);
+        return;
+    }
+    std::vector<results::ResultRow>& rows = *found;
+    const std::u16string* module = ahead->moduleOfEveryRow(index);
+    if (module && countRowsOfOneModule(counters, *module, rows.size())) {
+        list_.append(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
     // could not count is not added.
     std::size_t counted = 0;
-    for (results::ResultRow& row : *rows) {
+    for (results::ResultRow& row : rows) {
         if (!vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"}, [&] { results::countRow(counters, row); })) continue;
-        if (&row != &(*rows)[counted]) (*rows)[counted] = std::move(row);
+        if (&row != &rows[counted]) rows[counted] = std::move(row);
         ++counted;
     }
-    rows->resize(counted);
-    list_.append(std::move(*rows));
+    rows.resize(counted);
+    list_.append(std::move(rows));
 }
 
 void docAddIn::stopCommand() {
