@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,13 @@ double millisecondsOf(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The CPU time this thread has used.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values) {
@@ -212,9 +220,17 @@ int main(int argc, char** argv) {
     {
         mdl_VBAZettelwart::objVBE = editorWith(project);
         Window window;
-        const Paired p = paired(runs, [&] { window.refresh(); }, [&] { runScanner(project); });
+        std::vector<double> uiThread;
+        const Paired p = paired(runs,
+                                [&] {
+                                    const double before = threadCpuMilliseconds();
+                                    window.refresh();
+                                    uiThread.push_back(threadCpuMilliseconds() - before);
+                                },
+                                [&] { runScanner(project); });
         std::printf("Refresh (%d Zeilen):             %8.1f ms, Kommandozeile %8.1f ms, Faktor %.3f (Ziel <= 1.0) %s\n",
                     window.shownRows(), p.a, p.b, p.ratio, verdict(p.ratio <= 1.0, allMet));
+        std::printf("  Rechenzeit des UI-Threads im Refresh: %8.1f ms\n", median(uiThread));
         std::shared_ptr<results::HeadlessResultsDocument> document;
         const double headless = repeated(runs, [&] {
             document = std::make_shared<results::HeadlessResultsDocument>();
