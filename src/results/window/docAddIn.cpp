@@ -38,6 +38,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -377,6 +378,7 @@ void docAddIn::PrüfungenDurchführen() {
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
         auto rowsBefore = std::make_unique<results::ResultList>(model_->takeRows());
+        rowsExpected_ = rowsBefore->size();
         OberflächeZurücksetzen();
         const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
         pbFortschritt_->setMaximum(vb::deref(components).Count());
@@ -438,7 +440,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
     std::vector<results::ResultRow>& rows = *found;
     const std::u16string* module = ahead->moduleOfEveryRow(index);
     if (module && countRowsOfOneModule(counters, *module, rows.size())) {
-        list_.append(std::move(rows));
+        appendRows(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
@@ -450,7 +452,20 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         ++counted;
     }
     rows.resize(counted);
-    list_.append(std::move(rows));
+    appendRows(std::move(rows));
+}
+
+// An empty list takes the rows whole, with their room: room for as many as
+// the run before found saves growing the list and moving its rows.
+void docAddIn::appendRows(std::vector<results::ResultRow>&& rows) {
+    if (!list_.empty() || rows.empty() || rowsExpected_ <= rows.capacity()) {
+        list_.append(std::move(rows));
+        return;
+    }
+    std::vector<results::ResultRow> room;
+    room.reserve(rowsExpected_);
+    std::move(rows.begin(), rows.end(), std::back_inserter(room));
+    list_.append(std::move(room));
 }
 
 void docAddIn::stopCommand() {
