@@ -12,6 +12,7 @@
 #include "object_ref.h"
 #include "platform.h"
 #include "result_table_model.h"
+#include "run_progress_bar.h"
 #include "run_summary.h"
 #include "search_ahead.h"
 #include "text_codec.h"
@@ -229,7 +230,7 @@ void docAddIn::buildControls() {
     sbStatus_->addWidget(panels_[0], 1);
     sbStatus_->addPermanentWidget(panels_[1]);
 
-    pbFortschritt_ = new QProgressBar(this);
+    pbFortschritt_ = new results::RunProgressBar(this);
     pbFortschritt_->setObjectName(QStringLiteral("pbFortschritt"));
     pbFortschritt_->setRange(0, 100);
     pbFortschritt_->setTextVisible(false);
@@ -401,7 +402,7 @@ void docAddIn::PrüfungenDurchführen() {
         std::int16_t counter = 0;
         for (std::size_t i = 0; i < all.size(); ++i) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);
-            pbFortschritt_->setValue(counter);
+            pbFortschritt_->step(counter);
             searchComponent(ahead, all, i);
             listRepaint.beforeYield();
             platform::current().doEvents();

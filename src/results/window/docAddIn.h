@@ -19,13 +19,13 @@
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QToolBar;
 class QTableView;
 
 namespace results {
 class ResultTableModel;
+class RunProgressBar;
 class SearchAhead;
 class TextCopies;
 }
@@ -103,7 +103,7 @@ private:
     std::array<QAction*, 9> buttons_{};
     QStatusBar* sbStatus_ = nullptr;
     std::array<QLabel*, 2> panels_{};
-    QProgressBar* pbFortschritt_ = nullptr;
+    results::RunProgressBar* pbFortschritt_ = nullptr;
     QTableView* lvwErgebnis_ = nullptr;
     results::ResultTableModel* model_ = nullptr;
 };
