@@ -378,8 +378,7 @@ void docAddIn::PrüfungenDurchführen() {
     const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
-        auto rowsBefore = std::make_unique<results::ResultList>(model_->takeRows());
-        rowsExpected_ = rowsBefore->size();
+        rowsExpected_ = list_.size();
         OberflächeZurücksetzen();
         const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
         pbFortschritt_->setMaximum(vb::deref(components).Count());
@@ -392,8 +391,7 @@ void docAddIn::PrüfungenDurchführen() {
         // An older run whose yield this run is in ends with it: its workers stop now.
         if (searchAhead_) searchAhead_->cancel();
         auto ahead = std::make_unique<results::SearchAhead>(all, 0, Suchoptionen,
-                                                            results::SearchAhead::workersForThisMachine(), *textCopies_,
-                                                            std::move(rowsBefore));
+                                                            results::SearchAhead::workersForThisMachine(), *textCopies_);
         struct Innermost {
             results::SearchAhead*& current;
             results::SearchAhead* outer;

@@ -2,8 +2,6 @@
 
 #include "vb_error.h"
 
-#include <type_traits>
-
 namespace results {
 
 ResultTableModel::ResultTableModel(ResultList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
@@ -18,17 +16,6 @@ int ResultTableModel::rowCount(const QModelIndex& parent) const {
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(kSpaltenköpfe.size());
-}
-
-ResultList ResultTableModel::takeRows() {
-    static_assert(std::is_nothrow_move_constructible_v<ResultList>, "the rows are taken, never copied");
-    beginResetModel();
-    list_.setObserver(nullptr);
-    ResultList taken(std::move(list_));
-    list_.clear();
-    list_.setObserver(this);
-    endResetModel();
-    return taken;
 }
 
 const ResultRow& ResultTableModel::shownRow(int row) const {

@@ -23,10 +23,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The list's rows taken out of it, the list left as if cleared: a run
-    // lets another thread free them.
-    ResultList takeRows();
-
     // The row the view shows at `row`.
     const ResultRow& shownRow(int row) const;
     void showWaitingRows() { list_.place(); }

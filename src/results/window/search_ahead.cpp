@@ -93,13 +93,8 @@ struct SearchAhead::Slot {
 };
 
 SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t first,
-                         SuchoptionenTyp options, unsigned workers, TextCopies& copies,
-                         std::unique_ptr<ResultList> rowsToFree)
-    : slots_(new Slot[components.size()]),
-      count_(components.size()),
-      options_(std::move(options)),
-      next_(first + 1),
-      rowsToFree_(rowsToFree.release()) {
+                         SuchoptionenTyp options, unsigned workers, TextCopies& copies)
+    : slots_(new Slot[components.size()]), count_(components.size()), options_(std::move(options)), next_(first + 1) {
     // The walk searches the first itself while the workers start.
     if (first + 1 >= count_) workers = 0;
     for (std::size_t i = 0; i < count_; ++i) {
@@ -135,7 +130,6 @@ SearchAhead::SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>&
 SearchAhead::~SearchAhead() {
     cancel();
     waitUntilSearched();
-    delete rowsToFree_.exchange(nullptr);
 }
 
 void SearchAhead::waitUntilSearched() {
@@ -186,7 +180,6 @@ void SearchAhead::work() {
         slot.state.store(kDone, std::memory_order_release);
     }
     mdl_VBAZettelwart::objAddInDoc.reset();
-    delete rowsToFree_.exchange(nullptr);
 }
 
 std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide::VBComponent& component,

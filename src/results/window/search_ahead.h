@@ -37,11 +37,9 @@ public:
     // Copies the text of the in-memory model's components from `first` on
     // (or takes the copy in `copies` where the text is the same, and leaves
     // this run's there) and starts `workers` threads (none: the walk
-    // searches everything itself). The first worker out of components
-    // frees `rowsToFree` (the run before's), away from the walk.
+    // searches everything itself).
     SearchAhead(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t first,
-                SuchoptionenTyp options, unsigned workers, TextCopies& copies,
-                std::unique_ptr<ResultList> rowsToFree = nullptr);
+                SuchoptionenTyp options, unsigned workers, TextCopies& copies);
     // Cancels and waits for the components being searched (one each at most).
     ~SearchAhead();
     SearchAhead(const SearchAhead&) = delete;
@@ -79,7 +77,6 @@ private:
     const SuchoptionenTyp options_;
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> cancelled_{false};
-    std::atomic<ResultList*> rowsToFree_{nullptr};  // owned
     std::vector<std::thread> threads_;
 };
 
