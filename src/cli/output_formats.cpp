@@ -1,12 +1,17 @@
 #include "output_formats.h"
 
+#include "chunks_in_order.h"
 #include "export_writer.h"
 #include "json_text.h"
 #include "text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -91,38 +96,50 @@ const RowFormat* rowFormatOf(OutputFormat format) {
     return nullptr;
 }
 
-// The rows in order: each as made ahead, or made now. Made texts that
-// follow each other in their source's rowTexts go out as one piece.
+// How the rows in order are cut into chunks of about the same size (from
+// the texts made ahead): many rows are gathered on threads, since in
+// another order than their arrival their texts lie scattered over more
+// memory than the caches and the TLB cover.
+ChunkPlan chunkPlanFor(const ScanResult& result, std::size_t rows) {
+    constexpr std::size_t kChunkBytes = std::size_t{1} << 17;
+    constexpr std::size_t kBytesARowMadeNow = 256;
+    constexpr std::size_t kFewestChunks = 4;
+    constexpr std::size_t kMostWorkers = 8;
+    std::size_t bytes = 0;
+    for (const SourceFile& source : result.sources) bytes += source.rowTexts.size();
+    if (bytes == 0) bytes = rows * kBytesARowMadeNow;
+    const std::size_t rowsAChunk = std::max<std::size_t>(1, rows * kChunkBytes / std::max(bytes, kChunkBytes));
+    const std::size_t chunks = (rows + rowsAChunk - 1) / rowsAChunk;
+    const std::size_t workers =
+        chunks < kFewestChunks ? 0 : std::min<std::size_t>({chunks, std::thread::hardware_concurrency(), kMostWorkers});
+    return {rows, rowsAChunk, workers};
+}
+
+// The rows in order: each as made ahead, or made now; made texts are
+// copied, so a chunk is one piece however scattered its rows' texts are.
 void writeRows(const ScanResult& result, HitsOutput& output, const RowFormat& format) {
-    ResultTexts texts(result, format.appendName);
-    std::string& out = output.text;
-    std::string_view pending;
-    bool first = true;
-    for (const auto& tagged : result.tagsWithMadeTexts()) {
-        const HitLocation& location = result.locations.at(tagged.tag());
-        const SourceFile& source = result.sourceOf(location);
-        const std::size_t skip = first ? format.firstSkips : 0;
-        first = false;
-        if (location.madeSize > 0) {
-            const std::string_view made =
-                std::string_view(source.rowTexts).substr(location.madeAt + skip, location.madeSize - skip);
-            if (!pending.empty() && pending.data() + pending.size() == made.data()) {
-                pending = std::string_view(pending.data(), pending.size() + made.size());
-            } else {
-                output.write(pending);
-                pending = made;
+    const auto tags = result.tagsWithMadeTexts();
+    const ChunkPlan plan = chunkPlanFor(result, tags.size());
+    std::vector<std::optional<ResultTexts<RowFormat::AppendText>>> textsOf(plan.workers + 1);
+    const auto make = [&](std::size_t worker, std::size_t first, std::size_t end, std::string& out) {
+        auto& texts = textsOf[worker] ? *textsOf[worker] : textsOf[worker].emplace(result, format.appendName);
+        std::size_t position = first;
+        for (auto at = tags.at(first); position < end; ++at, ++position) {
+            const auto tagged = *at;
+            const HitLocation& location = result.locations.at(tagged.tag());
+            const SourceFile& source = result.sourceOf(location);
+            const std::size_t skip = position == 0 ? format.firstSkips : 0;
+            if (location.madeSize > 0) {
+                out += std::string_view(source.rowTexts).substr(location.madeAt + skip, location.madeSize - skip);
+                continue;
             }
-            continue;
+            const std::size_t from = out.size();
+            format.appendRow(out, tagged.row(), location, source.document, texts.path(location.source),
+                             texts.marker(location.marker));
+            out.erase(from, skip);
         }
-        output.write(pending);
-        pending = {};
-        const std::size_t at = out.size();
-        format.appendRow(out, tagged.row(), location, source.document, texts.path(location.source),
-                         texts.marker(location.marker));
-        out.erase(at, skip);
-        output.rowWritten();
-    }
-    output.write(pending);
+    };
+    writeChunksInOrder(plan, make, [&](std::string_view bytes) { output.write(bytes); });
 }
 
 }  // namespace
@@ -132,19 +149,32 @@ RowMaker::RowMaker(OutputFormat format, const std::vector<std::u16string>& marke
     for (const auto& marker : markers) format_->appendName(markers_.emplace_back(), marker);
 }
 
+std::string RowMaker::pathText(std::u16string_view path) const {
+    std::string text;
+    if (format_) format_->appendName(text, path);
+    return text;
+}
+
+void RowMaker::append(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                      std::string_view path) const {
+    format_->appendRow(out, row, location, document, path, markers_.at(location.marker));
+}
+
 void RowMaker::make(SourceFile& source, std::span<const results::ResultRow> rows,
                     std::span<HitLocation> locations) const {
     if (!format_) return;
-    std::string path;
-    format_->appendName(path, source.path);
-    std::string& out = source.rowTexts;
+    const std::string path = pathText(source.path);
+    // Made in room the thread keeps, then held at their size.
+    thread_local std::string made;
+    made = source.rowTexts;
     for (const auto& row : rows) {
         HitLocation& location = locations[row.tag];
-        const std::size_t at = out.size();
-        format_->appendRow(out, row, location, source.document, path, markers_.at(location.marker));
+        const std::size_t at = made.size();
+        append(made, row, location, source.document, path);
         location.madeAt = static_cast<std::uint32_t>(at);
-        location.madeSize = static_cast<std::uint32_t>(out.size() - at);
+        location.madeSize = static_cast<std::uint32_t>(made.size() - at);
     }
+    source.rowTexts = std::string(made);
 }
 
 void HitsOutput::write(std::string_view bytes) {

@@ -82,9 +82,15 @@ public:
     RowMaker() = default;  // makes nothing
     // Nothing is made for a format without a RowFormat.
     RowMaker(OutputFormat format, const std::vector<std::u16string>& markers);
+    bool makesTexts() const { return format_ != nullptr; }
     // Makes the texts of one source's rows into its rowTexts; `locations`
     // are indexed by the rows' tags, and each notes where its row's text stands.
     void make(SourceFile& source, std::span<const results::ResultRow> rows, std::span<HitLocation> locations) const;
+    // A source's path as its rows' texts name it.
+    std::string pathText(std::u16string_view path) const;
+    // The text of one row onto the end of `out`; `path` as pathText gave it.
+    void append(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
+                std::string_view path) const;
 
 private:
     const RowFormat* format_ = nullptr;

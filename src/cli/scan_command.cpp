@@ -45,16 +45,74 @@ struct ComponentOutcome {
     std::vector<platform::MessageBoxRequest> reports;
 };
 
+// What the run keeps of a component's rows once their texts are made.
+enum class RowsKept {
+    All,         // they are read again (a baseline, an export file, a format that makes no texts)
+    SortColumn,  // only the order reads them: the cells of the sort column and Modul
+    OneForAll,   // the order by Modul only: one row stands for all of a component's rows
+};
+
+HitLocation locationOf(const FoundHit& hit, const vbide::SourceOrigin& origin) {
+    return HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
+                       static_cast<std::uint32_t>(hit.marker), hit.row.cells[results::SpalteProzedur].empty()};
+}
+
+// The rows of the hits, each counted and with its text made where the
+// maker makes texts.
+void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
+                RowsKept kept, std::int16_t sortColumn, ComponentOutcome& outcome) {
+    outcome.rows.reserve(found.size());
+    outcome.locations.reserve(found.size());
+    for (FoundHit& hit : found) {
+        outcome.locations.push_back(locationOf(hit, origin));
+        outcome.rows.push_back(std::move(hit.row));
+        outcome.rows.back().tag = static_cast<std::uint32_t>(outcome.rows.size() - 1);
+        results::countRow(outcome.counted, outcome.rows.back());
+    }
+    maker.make(outcome.source, outcome.rows, outcome.locations);
+    if (kept != RowsKept::SortColumn) return;
+    // Let go of here, the room is the next component's on this thread.
+    for (results::ResultRow& row : outcome.rows) {
+        for (std::size_t column = 0; column < row.cells.size(); ++column) {
+            if (column != results::SpalteModul && column != static_cast<std::size_t>(sortColumn)) {
+                row.cells[column] = std::u16string();
+            }
+        }
+    }
+}
+
+// A component's rows as one row standing for all of them, for a run that
+// orders by Modul and reads no row again once its text is made. All rows of
+// a component carry its name, so they stand together in that order, in the
+// order they were found: the one row carries the name, and its location
+// the texts of all of them, one behind the other.
+void oneRowForAll(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
+                  ComponentOutcome& outcome) {
+    thread_local std::string made;  // room the thread keeps
+    made.clear();
+    const std::string path = maker.pathText(outcome.source.path);
+    HitLocation all = locationOf(found.front(), origin);
+    for (FoundHit& hit : found) {
+        const HitLocation location = locationOf(hit, origin);
+        results::countRow(outcome.counted, hit.row);
+        maker.append(made, hit.row, location, outcome.source.document, path);
+    }
+    outcome.source.rowTexts = std::string(made);
+    all.madeSize = static_cast<std::uint32_t>(made.size());
+    outcome.locations.push_back(all);
+    outcome.rows.push_back(results::ResultRow{{found.front().row.cells[results::SpalteModul]}, 0});
+}
+
 // The search over one component, on whichever thread runs it: with that
 // thread's own results document and the run's search options.
 ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>& component,
                                  const SuchoptionenTyp& options, const std::vector<std::u16string>& markers,
-                                 bool columns, const RowMaker& maker) {
+                                 bool columns, const RowMaker& maker, RowsKept rowsKept, std::int16_t sortColumn) {
     thread_local const auto document = std::make_shared<ComponentScanDocument>();
     mdl_VBAZettelwart::objAddInDoc = document;
     Suchoptionen = options;
     vb::KeptReports kept;
-    std::vector<FoundHit> found = document->scan(component, markers, columns);
+    const std::span<FoundHit> found = document->scan(component, markers, columns);
     // The scan is done with the text: memory stays at what the project holds.
     component->setCode(vbide::LineBuffer());
     ComponentOutcome outcome;
@@ -62,19 +120,12 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     if (found.empty()) return outcome;
     const vbide::SourceOrigin& origin = component->origin();
     outcome.source = SourceFile{text::pathText(origin.file), origin.document};
-    outcome.rows.reserve(found.size());
-    outcome.locations.reserve(found.size());
-    outcome.counted.strLetzteVBC = found.front().module;
-    for (FoundHit& hit : found) {
-        const bool declarations = hit.procedure.empty();
-        outcome.locations.push_back(HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                                                static_cast<std::uint32_t>(hit.marker), declarations});
-        const auto tag = static_cast<std::uint32_t>(outcome.rows.size());
-        outcome.rows.push_back(
-            results::rowOfHit(std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), hit.line, tag));
-        results::countRow(outcome.counted, outcome.rows.back());
+    outcome.counted.strLetzteVBC = found.front().row.cells[results::SpalteModul];
+    if (rowsKept == RowsKept::OneForAll) {
+        oneRowForAll(found, origin, maker, outcome);
+    } else {
+        rowsOfHits(found, origin, maker, rowsKept, sortColumn, outcome);
     }
-    maker.make(outcome.source, outcome.rows, outcome.locations);
     return outcome;
 }
 
@@ -276,10 +327,14 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     // text is fresh, and the texts of its rows are made there.
     // It holds copies: a loader may still finish a component of a failed
     // project while the result is written.
+    RowMaker maker = options.outputFile ? RowMaker() : RowMaker(options.format, result.markers);
+    const RowsKept rowsKept = !maker.makesTexts() || filter.known || filter.written ? RowsKept::All
+                              : options.sortColumn == results::SpalteModul           ? RowsKept::OneForAll
+                                                                                     : RowsKept::SortColumn;
     streamOptions.onLoaded = [searchOptions = Suchoptionen, markers = result.markers, columns,
-                              maker = options.outputFile ? RowMaker() : RowMaker(options.format, result.markers)](
+                              maker = std::move(maker), rowsKept, sortColumn = options.sortColumn](
                                  const std::shared_ptr<vbide::MemoryVBComponent>& component) {
-        return std::any(searchComponent(component, searchOptions, markers, columns, maker));
+        return std::any(searchComponent(component, searchOptions, markers, columns, maker, rowsKept, sortColumn));
     };
     auto projects = std::make_unique<vbide::ProjectStream>(
         std::vector<std::filesystem::path>(options.projects.begin(), options.projects.end()), std::move(streamOptions));

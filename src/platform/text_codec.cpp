@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -33,48 +34,63 @@ constexpr std::array<char16_t, 256> k1252 = [] {
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Narrows the `kRun` (8 or 16) units at `from` to `to` if all of them are
-// ASCII and `escapes` (if given) escapes none of them; false leaves `to`
-// alone.
-template <std::size_t kRun>
-bool narrowPlainRun(const char16_t* from, char* to, const Utf8Escapes* escapes) {
-    static_assert(kRun == 8 || kRun == 16);
-#if defined(__SSE2__)
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i second = kRun == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 8)) : first;
-    const __m128i beyondAscii =
-        _mm_and_si128(_mm_or_si128(first, second), _mm_set1_epi16(static_cast<short>(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyondAscii, _mm_setzero_si128())) != 0xFFFF) return false;
-    const __m128i bytes = _mm_packus_epi16(first, second);  // exact: every unit is below 0x80
-    if (escapes) {
-        // Any control character counts as escaped here; the caller then
-        // goes unit by unit.
-        __m128i escaped =
-            escapes->controlsEscaped() ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)) : _mm_setzero_si128();
-        for (const char c : escapes->printableEscaped()) escaped = _mm_or_si128(escaped, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
-        if (_mm_movemask_epi8(escaped) != 0) return false;
-    }
-    if constexpr (kRun == 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-    } else {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
-    }
-    return true;
-#else
-    for (std::size_t i = 0; i < kRun; ++i) {
-        if (from[i] >= 0x80 || (escapes && !escapes->of(from[i]).empty())) return false;
-    }
-    for (std::size_t i = 0; i < kRun; ++i) to[i] = static_cast<char>(from[i]);
-    return true;
-#endif
+bool isPlain(char16_t unit, const Utf8Escapes* escapes) {
+    return unit < 0x80 && (!escapes || escapes->of(unit).empty());
 }
 
-// Narrows the longest run of 16 or 8 plain ASCII units at `from` there is
-// room for before `end`; returns the number of units, 0 for none.
-std::size_t narrowPlainRuns(const char16_t* from, const char16_t* end, char* to, const Utf8Escapes* escapes) {
-    if (end - from >= 16 && narrowPlainRun<16>(from, to, escapes)) return 16;
-    if (end - from >= 8 && narrowPlainRun<8>(from, to, escapes)) return 8;
-    return 0;
+// Narrows the plain units at `from` (ASCII that `escapes`, if given,
+// leaves alone), up to the first other unit, at most 16 and not beyond
+// `end`; returns how many. It may write a byte at `to` for each unit it
+// looks at, plain or not (a block of 16, 8 or 4, or up to the first other one).
+std::size_t narrowPlainPrefix(const char16_t* from, const char16_t* end, char* to, const Utf8Escapes* escapes) {
+    const auto left = static_cast<std::size_t>(end - from);
+#if defined(__SSE2__)
+    if (left >= 4) {
+        const unsigned units = left >= 16 ? 16 : left >= 8 ? 8 : 4;
+        const __m128i zero = _mm_setzero_si128();
+        const auto* at = reinterpret_cast<const __m128i*>(from);
+        const __m128i first = units >= 8 ? _mm_loadu_si128(at) : _mm_loadl_epi64(at);
+        const __m128i second = units == 16 ? _mm_loadu_si128(at + 1) : zero;
+        const __m128i beyondAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        const __m128i asciiFirst = _mm_cmpeq_epi16(_mm_and_si128(first, beyondAscii), zero);
+        const __m128i asciiSecond = _mm_cmpeq_epi16(_mm_and_si128(second, beyondAscii), zero);
+        auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(asciiFirst, asciiSecond)));
+        // Exact where a unit is ASCII; the other places are not written out.
+        const __m128i bytes = _mm_packus_epi16(first, second);
+        if (escapes) {
+            __m128i escaped = escapes->controlsEscaped() ? _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)) : zero;
+            for (const char c : escapes->printableEscaped()) {
+                escaped = _mm_or_si128(escaped, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+            }
+            plain &= ~static_cast<unsigned>(_mm_movemask_epi8(escaped));
+        }
+        if (units == 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+        } else if (units == 8) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+        } else {
+            const int four = _mm_cvtsi128_si32(bytes);
+            std::memcpy(to, &four, sizeof four);
+        }
+        const unsigned stops = ~plain & ((1U << units) - 1);
+        return stops == 0 ? units : static_cast<std::size_t>(__builtin_ctz(stops));
+    }
+#endif
+    std::size_t count = 0;
+    for (; count < left && isPlain(from[count], escapes); ++count) to[count] = static_cast<char>(from[count]);
+    return count;
+}
+
+// Narrows the four units at `from` to `to` if all of them are ASCII.
+bool fourAscii(const char16_t* from, char* to) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t units;
+    std::memcpy(&units, from, sizeof units);
+    if ((units & 0xFF80FF80FF80FF80U) != 0) return false;
+    const std::uint64_t paired = units | (units >> 8);  // bytes: u0 u1 u1 u2 u2 u3 u3 0
+    const auto bytes = static_cast<std::uint32_t>((paired & 0xFFFFU) | ((paired >> 16) & 0xFFFF0000U));
+    std::memcpy(to, &bytes, sizeof bytes);
+    return true;
 }
 
 // Writes the UTF-8 bytes of `cp` at `to`; returns the end.
@@ -133,24 +149,34 @@ void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, co
         const char16_t* from = piece.data();
         const char16_t* const end = from + piece.size();
         while (from != end) {
-            if (const std::size_t run = narrowPlainRuns(from, end, to, escapes)) {
+            if (end - from >= 8) {
+                const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
                 from += run;
                 to += run;
+                if (run == 8 || run == 16) continue;
+            } else if (!kEscaping && end - from >= 4 && fourAscii(from, to)) {
+                from += 4;
+                to += 4;
+                continue;
+            } else if (isPlain(*from, escapes)) {
+                *to++ = static_cast<char>(*from++);
                 continue;
             }
-            const char16_t unit = *from++;
-            char32_t c = unit;
-            if (c < 0x80) {
-                if constexpr (kEscaping) {
-                    if (const std::string_view escape = escapes->of(unit); !escape.empty()) {
-                        std::memcpy(to, escape.data(), escape.size());
-                        to += escape.size();
-                        continue;
-                    }
+            const char16_t unit = *from;
+            if (unit < 0x80) {
+                // An escaped unit, or a control character the escapes leave alone.
+                const std::string_view escape = kEscaping ? escapes->of(unit) : std::string_view();
+                if (escape.empty()) {
+                    *to++ = static_cast<char>(unit);
+                } else {
+                    std::memcpy(to, escape.data(), escape.size());
+                    to += escape.size();
                 }
-                *to++ = static_cast<char>(c);
+                ++from;
                 continue;
             }
+            ++from;
+            char32_t c = unit;
             if (isHighSurrogate(unit) && from != end && isLowSurrogate(*from)) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (*from++ - 0xDC00);
             } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
@@ -207,6 +233,20 @@ std::u16string fromUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes are only widened.
+        if (bytes.size() - i >= 16) {
+            const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+            if (_mm_movemask_epi8(run) == 0) {
+                std::array<char16_t, 16> wide;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data()), _mm_unpacklo_epi8(run, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + 8), _mm_unpackhi_epi8(run, _mm_setzero_si128()));
+                out.append(wide.data(), wide.size());
+                i += 16;
+                continue;
+            }
+        }
+#endif
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
             out += static_cast<char16_t>(b0);
@@ -248,7 +288,11 @@ char16_t windows1252ToUnicode(unsigned char byte) { return k1252[byte]; }
 
 std::u16string fromWindows1252(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0');
-    char16_t* const to = out.data();
+    fromWindows1252(bytes, out.data());
+    return out;
+}
+
+void fromWindows1252(std::string_view bytes, char16_t* const to) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t at = 0;
@@ -273,10 +317,9 @@ std::u16string fromWindows1252(std::string_view bytes) {
         }
     }
     // The rest as the last 16 bytes again, where they are only widened.
-    if (at < size && size >= kRun && widenRun(size - kRun)) return out;
+    if (at < size && size >= kRun && widenRun(size - kRun)) return;
 #endif
     for (; at < size; ++at) to[at] = k1252[in[at]];
-    return out;
 }
 
 std::string toWindows1252(std::u16string_view text) {
@@ -287,13 +330,13 @@ std::string toWindows1252(std::u16string_view text) {
     const char16_t* from = text.data();
     const char16_t* const end = from + text.size();
     while (from != end) {
-        if (const std::size_t run = narrowPlainRuns(from, end, to, nullptr)) {
-            from += run;
-            to += run;
-            continue;
-        }
+        const std::size_t run = narrowPlainPrefix(from, end, to, nullptr);
+        from += run;
+        to += run;
+        if (from == end) break;
+        if (*from < 0x80) continue;  // behind a whole run
         const char16_t c = *from++;
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        if (c >= 0xA0 && c <= 0xFF) {
             *to++ = static_cast<char>(c);
             continue;
         }
@@ -311,10 +354,7 @@ std::string toWindows1252(std::u16string_view text) {
     return out;
 }
 
-std::u16string pathText(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return fromUtf8(std::string(utf8.begin(), utf8.end()));
-}
+std::u16string pathText(const std::filesystem::path& path) { return fromUtf8(path.native()); }
 
 std::filesystem::path textPath(std::u16string_view path) {
     const std::string utf8 = toUtf8(path);

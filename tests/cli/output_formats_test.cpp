@@ -288,3 +288,45 @@ TEST(OutputFormats, RowsMadeAheadOfMoreThanAChunkAreStreamedAsWritten) {
         EXPECT_EQ(streamed.str(), cli::formatHits(result, format)) << static_cast<int>(format);
     }
 }
+
+// Many rows are gathered in chunks on several threads: in every order,
+// each row must stand where the list puts it, once, as it stands alone.
+TEST(OutputFormats, ManyRowsInAnyOrderAreWrittenRowByRow) {
+    cli::ScanResult result = sampleResult();
+    for (std::uint32_t i = 2; i < 20000; ++i) {
+        result.list.add({{u"Modul" + text::decimal(i % 13), u"P" + text::decimal(i % 7), u"Aufgabe " + text::decimal(i % 101),
+                          text::decimal(i % 997 + 1)},
+                         i});
+        result.locations.push_back({i % 2, static_cast<std::int32_t>(i % 2 ? 0 : i + 3), 3, i % 2, false});
+    }
+    for (const auto column : {results::SpalteModul, results::SpalteToDo, results::SpalteZeile}) {
+        for (const bool ascending : {true, false}) {
+            cli::ScanResult sorted = result;
+            sorted.list.setOrder(column, ascending);
+            for (const auto format : {OutputFormat::Json, OutputFormat::Tsv, OutputFormat::Grep}) {
+                std::string expected = format == OutputFormat::Json ? "[\n" : "";
+                if (format == OutputFormat::Tsv) expected = "Modul\tProzedur\tToDo\tZeile\tDatei\tDateizeile\tSpalte\tMarker\n";
+                cli::ScanResult alone;
+                alone.markers = sorted.markers;
+                alone.sources = sorted.sources;
+                alone.locations = sorted.locations;
+                bool first = true;
+                for (const auto& row : sorted.list.rows()) {
+                    alone.list.clear();
+                    alone.list.add(row);
+                    std::string text = cli::formatHits(alone, format);
+                    if (format == OutputFormat::Json) text = (first ? "" : ",\n") + text.substr(2, text.size() - 5);
+                    if (format == OutputFormat::Tsv) text = text.substr(text.find('\n') + 1);
+                    expected += text;
+                    first = false;
+                }
+                if (format == OutputFormat::Json) expected += "\n]\n";
+                const cli::ScanResult made = withRowsMadeAhead(sorted, format);
+                std::ostringstream streamed;
+                cli::writeHits(streamed, made, format);
+                EXPECT_EQ(streamed.str(), expected) << static_cast<int>(format) << ' ' << column << ' ' << ascending;
+                EXPECT_EQ(cli::formatHits(sorted, format), expected) << static_cast<int>(format);
+            }
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -269,5 +270,39 @@ TEST_F(ScanCli, AProjectThatFailsToLoadAfterItsHitsWereFoundAddsNothing) {
                                   (failing / "m76.bas").string() + ")\n";
         EXPECT_EQ(std::regex_replace(with.err, std::regex("Dauer: [0-9:]+"), "Dauer"),
                   error + std::regex_replace(without.err, std::regex("Dauer: [0-9:]+"), "Dauer"));
+    }
+}
+
+// Where no row is read again once its text is made, the scan keeps less of
+// the rows (one row for all of a component's in the order by Modul); with
+// a baseline written every row is kept whole. Both must print alike, also
+// where equal component names of two projects meet in the order.
+TEST_F(ScanCli, RowsKeptOrNotPrintAlike) {
+    const fs::path spread = folder / "verteilt";
+    writeSpreadProject(spread);
+    const fs::path again = folder / "nochmal";
+    writeSpreadProject(again);
+    const std::string baseline = (folder / "baseline.txt").string();
+    const auto withoutDuration = [](const std::string& err) {
+        return std::regex_replace(err, std::regex("Dauer: [0-9:]+"), "Dauer");
+    };
+    for (const auto& options : std::vector<std::vector<std::string>>{
+             {"--format", "text"}, {"--format", "json"}, {"--format", "tsv"}, {"--format", "grep"},
+             {"--format", "github"}, {"--descending", "--word", "ToDo:", "--word", "Anfang"},
+             {"--format", "tsv", "--sort", "prozedur"}, {"--format", "json", "--sort", "todo", "--descending"}}) {
+        std::vector<std::string> arguments{"scan"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        for (const fs::path& project : {spread, fs::path(kExample), again}) arguments.push_back(project.string());
+        std::vector<std::string> keeping = arguments;
+        keeping.insert(keeping.begin() + 1, {"--write-baseline", baseline});
+        const CliResult lean = runCli(arguments);
+        const CliResult whole = runCli(keeping);
+        const std::string what = options[0] + ' ' + options[1];
+        EXPECT_EQ(lean.exitCode, 0) << what;
+        const auto [leanEnd, wholeEnd] = std::mismatch(lean.out.begin(), lean.out.end(), whole.out.begin(), whole.out.end());
+        EXPECT_TRUE(leanEnd == lean.out.end() && wholeEnd == whole.out.end())
+            << what << ": from byte " << (leanEnd - lean.out.begin()) << " \"" << std::string(leanEnd, lean.out.end()).substr(0, 200)
+            << "\" against \"" << std::string(wholeEnd, whole.out.end()).substr(0, 200) << '"';
+        EXPECT_EQ(withoutDuration(lean.err), withoutDuration(whole.err)) << what;
     }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Windows1252, EveryByteDecodesAndEncodesBack) {
@@ -69,6 +73,68 @@ TEST(Utf8, EveryPlaceInARun) {
     std::u16string high(40, u'a');
     high.back() = u'\xD800';  // a pair cut off at the end
     EXPECT_EQ(text::toUtf8(high), std::string(39, 'a') + "\xEF\xBF\xBD");
+}
+
+// Plain ASCII is narrowed a block at a time: each kind of other unit at
+// every place of texts around the blocks' widths, with and without
+// escapes, behind text already written, and split into two pieces.
+TEST(Utf8, EveryKindOfUnitAtEveryPlaceAroundTheBlocks) {
+    struct Other {
+        std::u16string units;
+        std::string plain;
+        std::string escaped;
+    };
+    const std::vector<Other> others{
+        {u"\u00fc", "\xC3\xBC", "\xC3\xBC"},
+        {u"\u20AC", "\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, u'\xD800'), "\xEF\xBF\xBD", "\\ud800"},
+        {std::u16string(1, u'\xDC00'), "\xEF\xBF\xBD", "\\udc00"},
+        {u"\t", "\t", "\\t"},
+        {u"%", "%", "%25"},
+        {u"\x01", "\x01", "\x01"},  // a control character without an escape
+        {u"\x7F", "\x7F", "\x7F"},
+        {u"\x80", "\xC2\x80", "\xC2\x80"},
+    };
+    const text::Utf8Escapes escapes({{'\t', "\\t"}, {'%', "%25"}}, true);
+    for (const Other& other : others) {
+        for (std::size_t size = other.units.size(); size <= 40; ++size) {
+            for (std::size_t at = 0; at + other.units.size() <= size; ++at) {
+                const std::size_t behind = size - at - other.units.size();
+                const std::u16string units = std::u16string(at, u'a') + other.units + std::u16string(behind, u'b');
+                const std::string before = std::string(at, 'a');
+                const std::string after = std::string(behind, 'b');
+                ASSERT_EQ(text::toUtf8(units), before + other.plain + after) << size << ' ' << at;
+                if (other.plain != "\xEF\xBF\xBD") {
+                    ASSERT_EQ(text::fromUtf8(before + other.plain + after), units) << size << ' ' << at;
+                }
+                std::string out = "x";
+                text::appendUtf8Escaped(out, units, escapes);
+                ASSERT_EQ(out, "x" + before + other.escaped + after) << size << ' ' << at;
+                if (other.units.size() > 1) continue;  // a pair split in two is two lone surrogates
+                for (std::size_t split = 0; split <= size; ++split) {
+                    const std::u16string_view whole = units;
+                    const std::array<std::u16string_view, 2> pieces{whole.substr(0, split), whole.substr(split)};
+                    out = "x";
+                    text::appendUtf8(out, pieces);
+                    ASSERT_EQ(out, "x" + before + other.plain + after) << size << ' ' << at << ' ' << split;
+                }
+            }
+        }
+    }
+}
+
+// ASCII is widened sixteen bytes at a look: a malformed or cut-off
+// sequence at every place around those looks.
+TEST(Utf8, MalformedBytesAtEveryPlace) {
+    for (const std::string bad : {"\xFF", "\xC3", "\xE2\x82", "\xC0\xAF"}) {
+        for (std::size_t at = 0; at + bad.size() <= 40; ++at) {
+            const std::string bytes = std::string(at, 'a') + bad + std::string(40 - at - bad.size(), 'b');
+            const std::u16string expected =
+                std::u16string(at, u'a') + std::u16string(bad.size(), u'\uFFFD') + std::u16string(40 - at - bad.size(), u'b');
+            ASSERT_EQ(text::fromUtf8(bytes), expected) << bad.size() << ' ' << at;
+        }
+    }
 }
 
 TEST(Utf8, AppendsLongTextsWhole) {

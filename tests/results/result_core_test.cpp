@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -238,6 +239,48 @@ TEST(Order, ManyRowsNumberedInPartsStandAsOneStableSortOrders) {
         for (const ResultRow& r : list.rows()) {
             ASSERT_EQ(r.tag, expected[i].second) << "row " << i;
             ++i;
+        }
+    }
+}
+
+// Every column and direction, with ties, on enough rows to be sorted in
+// parts, added in two batches (the second merged behind the placed rows):
+// the rows and the walk of their tags stand as one stable sort orders.
+TEST(Order, ManyRowsInEveryColumnAndDirectionWalkTheirTagsAsOneStableSort) {
+    constexpr std::uint32_t kRows = 80000;
+    constexpr std::uint32_t kFirstBatch = 10000;
+    std::mt19937 random(17);
+    const auto cellText = [&](std::size_t c) -> std::u16string {
+        const auto n = static_cast<std::int64_t>(random() % (c == results::SpalteZeile ? 3000 : 40));
+        return c == results::SpalteZeile ? text::decimal(n + 1) : u"Text " + text::decimal(n) + (n % 3 ? u"" : u"\u00e4");
+    };
+    std::vector<ResultRow> rows;
+    for (std::uint32_t i = 0; i < kRows; ++i) {
+        ResultRow r{{cellText(0), cellText(1), cellText(2), cellText(3)}, (i * 7919u) % kRows};
+        rows.push_back(std::move(r));
+    }
+    const std::vector<int> perTag(kRows);
+    for (std::int16_t c = 0; c < 4; ++c) {
+        for (const bool up : {true, false}) {
+            ResultList list;
+            list.setOrder(c, up);
+            for (std::uint32_t i = 0; i < kFirstBatch; ++i) list.add(rows[i]);
+            list.place();
+            std::vector<ResultRow> rest(rows.begin() + kFirstBatch, rows.end());
+            list.append(std::move(rest));
+            std::vector<std::uint32_t> expected(kRows);
+            std::iota(expected.begin(), expected.end(), 0u);
+            const auto cellOf = [&](std::uint32_t i) -> const std::u16string& { return rows[i].cells[static_cast<std::size_t>(c)]; };
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return up ? cellOf(a) < cellOf(b) : cellOf(b) < cellOf(a); });
+            std::size_t i = 0;
+            for (const auto& tagged : list.tags(perTag, [](const void*, std::uint32_t) {}, nullptr)) {
+                ASSERT_EQ(tagged.tag(), rows[expected[i]].tag) << "column " << c << " up " << up << " row " << i;
+                ++i;
+            }
+            EXPECT_EQ(i, kRows);
+            i = 0;
+            for (const ResultRow& r : list.rows()) ASSERT_EQ(r.tag, rows[expected[i++]].tag) << "column " << c;
         }
     }
 }

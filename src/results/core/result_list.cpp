@@ -27,15 +27,27 @@ struct RowsBefore {
     }
 };
 
+// The rows' tags at `indices`, into `tags` unless it is empty.
+void copyTags(std::span<const std::uint32_t> indices, const std::vector<ResultRow>& rows, std::span<std::uint32_t> tags) {
+    if (tags.empty()) return;
+    for (std::size_t i = 0; i < indices.size(); ++i) tags[i] = rows[indices[i]].tag;
+}
+
 // Numbers the texts of one column of the rows at `indices`, in
-// `numbered` (one number for each index) and `distinct`.
+// `numbered` (one number for each index) and `distinct`; their tags go
+// into `tags` unless it is empty.
 void numberTexts(std::span<const std::uint32_t> indices, const RowsBefore& before, DistinctTexts& distinct,
-                 std::span<std::uint32_t> numbered) {
+                 std::span<std::uint32_t> numbered, std::span<std::uint32_t> tags) {
     const auto& rows = before.rows;
     const std::size_t column = before.column;
     constexpr std::size_t kTextsAhead = 16;  // rows lie in order, their texts as they were made
     for (std::size_t i = 0; i < indices.size(); ++i) {
-        if (i + kTextsAhead < indices.size()) fetchIntoCache(rows[indices[i + kTextsAhead]].cells[column].data());
+        if (i + kTextsAhead < indices.size()) {
+            const ResultRow& ahead = rows[indices[i + kTextsAhead]];
+            fetchIntoCache(ahead.cells[column].data());
+            if (!tags.empty()) fetchIntoCache(&ahead.tag);
+        }
+        if (!tags.empty()) tags[i] = rows[indices[i]].tag;
         const std::u16string_view cell = rows[indices[i]].cells[column];
         // Neighbouring rows often repeat a text (hits of one procedure).
         const bool asAbove = i > 0 && text::sameUnits(cell, rows[indices[i - 1]].cells[column]);
@@ -48,10 +60,12 @@ void numberTexts(std::span<const std::uint32_t> indices, const RowsBefore& befor
 // ToDo texts), so each distinct text is compared only once: the texts are
 // numbered and ranked, and the rows are then counted into place by rank.
 // Many rows are numbered in parts on threads of their own, whose few
-// distinct texts are then numbered together.
-void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
+// distinct texts are then numbered together. The rows' tags, in the
+// order of `indices` before the sort, go into `tags` unless it is empty.
+void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before, std::span<std::uint32_t> tags = {}) {
     constexpr std::size_t kFewRows = 256;
     if (indices.size() <= kFewRows) {
+        copyTags(indices, before.rows, tags);
         std::stable_sort(indices.begin(), indices.end(), before);
         return;
     }
@@ -69,7 +83,8 @@ void sortStably(std::span<std::uint32_t> indices, const RowsBefore& before) {
     };
     const auto numberPart = [&](std::size_t p) {
         const auto [first, count] = part(p);
-        numberTexts(indices.subspan(first, count), before, partTexts[p], std::span(rankAt).subspan(first, count));
+        numberTexts(indices.subspan(first, count), before, partTexts[p], std::span(rankAt).subspan(first, count),
+                    tags.empty() ? tags : tags.subspan(first, count));
     };
     std::vector<std::future<void>> others;
     for (std::size_t p = 1; p < parts; ++p) {
@@ -168,7 +183,16 @@ void ResultList::placeWaiting(bool tellObserver) const {
     if (waitingInOrder && behindThePlaced) return;
 
     if (observer) observer->aboutToReorder();
-    if (!waitingInOrder) sortStably(std::span(waiting, order_.end()), before);
+    if (!waitingInOrder) {
+        // A sort reads every waiting row: their tags are taken on the way
+        // where those of the placed rows have been.
+        std::span<std::uint32_t> newTags;
+        if (tags_.size() == placed) {
+            tags_.resize(rows_.size());
+            newTags = std::span(tags_).subspan(placed);
+        }
+        sortStably(std::span(waiting, order_.end()), before, newTags);
+    }
     // Merge; on equal texts the placed row stays first. The row at position
     // p before the merge is rows_[order_[p]] for placed rows and row index p
     // for waiting ones, so each row's new place is found by its index.

@@ -147,6 +147,7 @@ public:
     explicit InOrder(const Reading& reading) : reading_(reading) {}
     iterator begin() const { return {reading_, 0}; }
     iterator end() const { return {reading_, size()}; }
+    iterator at(std::size_t position) const { return {reading_, position}; }
     bool empty() const { return size() == 0; }
     std::size_t size() const { return reading_.list->order_.size(); }
 
