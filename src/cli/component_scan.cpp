@@ -2,6 +2,7 @@
 
 #include "Suchoptionen.h"
 #include "mdl_FindeToDos.h"
+#include "run_counters.h"
 
 #include <algorithm>
 
@@ -60,14 +61,19 @@ void ComponentScanDocument::invoke(std::u16string_view member, std::span<vb::Arg
 
 void ComponentScanDocument::ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName,
                                                  std::u16string& strToDo, std::int32_t& lngZeile) {
-    // The search makes these afresh for every hit and does not read them back.
-    found_.push_back(FoundHit{std::move(strNameVBC), std::move(strProcName), std::move(strToDo), lngZeile,
-                              watched_ ? watched_->lastColumn() : 0, marker_});
+    // Copied into room kept from hit to hit: the search's own texts are let
+    // go of at once, and their room is the next hit's.
+    if (count_ == found_.size()) found_.emplace_back();
+    FoundHit& hit = found_[count_++];
+    results::assignRowOfHit(hit.row, strNameVBC, strProcName, strToDo, lngZeile);
+    hit.line = lngZeile;
+    hit.column = watched_ ? watched_->lastColumn() : 0;
+    hit.marker = marker_;
 }
 
-std::vector<FoundHit>& ComponentScanDocument::scan(const std::shared_ptr<vbide::VBComponent>& component,
+std::span<FoundHit> ComponentScanDocument::scan(const std::shared_ptr<vbide::VBComponent>& component,
                                                   const std::vector<std::u16string>& words, bool columns) {
-    found_.clear();
+    count_ = 0;
     std::shared_ptr<vbide::VBComponent> searched = component;
     if (component && (columns || words.size() > 1)) {
         if (auto module = component->CodeModule()) {
@@ -80,12 +86,13 @@ std::vector<FoundHit>& ComponentScanDocument::scan(const std::shared_ptr<vbide::
         mdl_FindeToDos::FindToDos(searched);
     }
     watched_.reset();
+    const std::span<FoundHit> found(found_.data(), count_);
     if (words.size() > 1) {
-        std::stable_sort(found_.begin(), found_.end(), [](const FoundHit& a, const FoundHit& b) {
+        std::stable_sort(found.begin(), found.end(), [](const FoundHit& a, const FoundHit& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
         });
     }
-    return found_;
+    return found;
 }
 
 }  // namespace cli

@@ -54,20 +54,19 @@ enum class RowsKept {
 
 HitLocation locationOf(const FoundHit& hit, const vbide::SourceOrigin& origin) {
     return HitLocation{0, origin.document ? 0 : origin.hidden.fileLine(hit.line), hit.column,
-                       static_cast<std::uint32_t>(hit.marker), hit.procedure.empty()};
+                       static_cast<std::uint32_t>(hit.marker), hit.row.cells[results::SpalteProzedur].empty()};
 }
 
 // The rows of the hits, each counted and with its text made where the
 // maker makes texts.
-void rowsOfHits(std::vector<FoundHit>& found, const vbide::SourceOrigin& origin, const RowMaker& maker,
+void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
                 RowsKept kept, std::int16_t sortColumn, ComponentOutcome& outcome) {
     outcome.rows.reserve(found.size());
     outcome.locations.reserve(found.size());
     for (FoundHit& hit : found) {
         outcome.locations.push_back(locationOf(hit, origin));
-        const auto tag = static_cast<std::uint32_t>(outcome.rows.size());
-        outcome.rows.push_back(
-            results::rowOfHit(std::move(hit.module), std::move(hit.procedure), std::move(hit.todo), hit.line, tag));
+        outcome.rows.push_back(std::move(hit.row));
+        outcome.rows.back().tag = static_cast<std::uint32_t>(outcome.rows.size() - 1);
         results::countRow(outcome.counted, outcome.rows.back());
     }
     maker.make(outcome.source, outcome.rows, outcome.locations);
@@ -87,27 +86,21 @@ void rowsOfHits(std::vector<FoundHit>& found, const vbide::SourceOrigin& origin,
 // a component carry its name, so they stand together in that order, in the
 // order they were found: the one row carries the name, and its location
 // the texts of all of them, one behind the other.
-void oneRowForAll(std::vector<FoundHit>& found, const vbide::SourceOrigin& origin, const RowMaker& maker,
+void oneRowForAll(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
                   ComponentOutcome& outcome) {
-    // The row each hit's text is made from, and the texts, in room the thread keeps.
-    thread_local results::ResultRow row;
-    thread_local std::string made;
+    thread_local std::string made;  // room the thread keeps
     made.clear();
     const std::string path = maker.pathText(outcome.source.path);
+    HitLocation all = locationOf(found.front(), origin);
     for (FoundHit& hit : found) {
         const HitLocation location = locationOf(hit, origin);
-        row.cells[results::SpalteModul] = std::move(hit.module);
-        row.cells[results::SpalteProzedur] = std::move(hit.procedure);
-        row.cells[results::SpalteToDo] = std::move(hit.todo);
-        row.cells[results::SpalteZeile] = text::decimal(hit.line);
-        results::countRow(outcome.counted, row);
-        maker.append(made, row, location, outcome.source.document, path);
+        results::countRow(outcome.counted, hit.row);
+        maker.append(made, hit.row, location, outcome.source.document, path);
     }
     outcome.source.rowTexts = std::string(made);
-    HitLocation all = locationOf(found.front(), origin);
     all.madeSize = static_cast<std::uint32_t>(made.size());
     outcome.locations.push_back(all);
-    outcome.rows.push_back(results::ResultRow{{std::move(row.cells[results::SpalteModul])}, 0});
+    outcome.rows.push_back(results::ResultRow{{found.front().row.cells[results::SpalteModul]}, 0});
 }
 
 // The search over one component, on whichever thread runs it: with that
@@ -119,7 +112,7 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     mdl_VBAZettelwart::objAddInDoc = document;
     Suchoptionen = options;
     vb::KeptReports kept;
-    std::vector<FoundHit>& found = document->scan(component, markers, columns);
+    const std::span<FoundHit> found = document->scan(component, markers, columns);
     // The scan is done with the text: memory stays at what the project holds.
     component->setCode(vbide::LineBuffer());
     ComponentOutcome outcome;
@@ -127,7 +120,7 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     if (found.empty()) return outcome;
     const vbide::SourceOrigin& origin = component->origin();
     outcome.source = SourceFile{text::pathText(origin.file), origin.document};
-    outcome.counted.strLetzteVBC = found.front().module;
+    outcome.counted.strLetzteVBC = found.front().row.cells[results::SpalteModul];
     if (rowsKept == RowsKept::OneForAll) {
         oneRowForAll(found, origin, maker, outcome);
     } else {

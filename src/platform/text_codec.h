@@ -56,6 +56,8 @@ std::u16string fromUtf8(std::string_view bytes);
 // Every byte decodes; the five bytes Windows-1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the code points of the same value.
 std::u16string fromWindows1252(std::string_view bytes);
+// The same into `out`, which has room for bytes.size() units.
+void fromWindows1252(std::string_view bytes, char16_t* out);
 char16_t windows1252ToUnicode(unsigned char byte);
 
 // A character Windows-1252 cannot hold becomes '?', as the system's ANSI

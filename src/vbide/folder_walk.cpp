@@ -111,7 +111,8 @@ void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, cons
             } else if (kind) {
                 // Anything else with a module's extension is read, and
                 // refused there if it is no regular file.
-                state.found.files.push_back(FoundFile{std::move(below), *kind, shared ? folder : nullptr});
+                state.found.files.push_back(
+                    FoundFile{std::move(below), *kind, shared ? folder : nullptr, type == DT_REG && entry->d_type != DT_LNK});
             }
         }
     }

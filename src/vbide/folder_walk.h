@@ -38,6 +38,8 @@ struct FoundFile {
     // The folder the file is in; none when too many folders are open
     // already (the file is then opened by its path).
     std::shared_ptr<const OpenFolder> folder;
+    // The folder listed the file as a regular file (not a link to one).
+    bool regular = false;
 
     // The file as it is shown: `root` is the folder walked (or the file).
     std::filesystem::path pathFrom(const std::filesystem::path& root) const;

@@ -1,5 +1,6 @@
 #include "memory_model.h"
 
+#include "narrow_text.h"
 #include "text_find.h"
 #include "vb_error.h"
 
@@ -68,10 +69,19 @@ std::u16string MemoryCodeModule::Lines(std::int32_t startLine, std::int32_t coun
     requireLine(startLine, 1, lines_.count());
     const std::int32_t last = std::min(lines_.count(), startLine + (count - 1));
     if (last == startLine) return lines_.line(startLine);
-    std::u16string result;
+    constexpr std::u16string_view kBreak = u"\r\n";
+    std::size_t size = static_cast<std::size_t>(last - startLine) * kBreak.size();
+    for (std::int32_t n = startLine; n <= last; ++n) size += lines_.lineLength(n);
+    std::u16string result(size, u'\0');
+    char16_t* to = result.data();
     for (std::int32_t n = startLine; n <= last; ++n) {
-        if (n > startLine) result += u"\r\n";
-        result += lines_.line(n);
+        if (n > startLine) to = std::copy(kBreak.begin(), kBreak.end(), to);
+        if (lines_.isNarrow()) {
+            narrow::widen(lines_.narrowLine(n), to);
+        } else {
+            std::copy(lines_.wideLine(n).begin(), lines_.wideLine(n).end(), to);
+        }
+        to += lines_.lineLength(n);
     }
     return result;
 }

@@ -21,12 +21,14 @@ namespace {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~FileDescriptor() { reset(-1); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -56,26 +58,58 @@ struct ShownFile {
     LoadError error(std::u16string reason) const { return LoadError(text::pathText(path()), std::move(reason)); }
 };
 
-int openFile(const ShownFile& file) {
+// `mustBeFile`: fails with ELOOP where the name has become a link.
+int openFile(const ShownFile& file, bool mustBeFile) {
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    if (file.found.folder) return ::openat(file.found.folder->fd(), file.found.name(), flags);
+    if (file.found.folder) {
+        return ::openat(file.found.folder->fd(), file.found.name(), mustBeFile ? flags | O_NOFOLLOW : flags);
+    }
     return ::open(file.path().c_str(), flags);
 }
 
+// One read of up to `room` bytes into `at`, made again when a signal
+// interrupts it.
+ssize_t readSome(int fd, char* at, std::size_t room) {
+    while (true) {
+        const ssize_t n = ::read(fd, at, room);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 ReadBytes readFile(const ShownFile& file, ReadArena& arena) {
-    const FileDescriptor fd(openFile(file));
+    // A file its folder listed as a regular file is read into the room left
+    // in the block without asking its size first: a read that stops short
+    // has met the end. Where that does not tell the whole file (it is
+    // empty, fills the room, or is no regular file any more), the file is
+    // read again as any other.
+    bool listedAsFile = file.found.regular && file.found.folder;
+    FileDescriptor fd(openFile(file, listedAsFile));
+    if (fd.get() < 0 && listedAsFile && errno == ELOOP) {
+        listedAsFile = false;  // now a link
+        fd.reset(openFile(file, false));
+    }
     if (fd.get() < 0) throw file.error(reasonForErrno(errno));
+    bool readFrom = false;  // something was read that must be read again
+    if (listedAsFile) {
+        std::size_t size = 0;
+        char* room = arena.roomLeft(ReadArena::kOwnBlockFrom, size);
+        const ssize_t n = readSome(fd.get(), room, size);
+        if (n > 0 && static_cast<std::size_t>(n) < size) {
+            return ReadBytes{std::string_view(room, static_cast<std::size_t>(n)), std::nullopt};
+        }
+        readFrom = n > 0;
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) throw file.error(reasonForErrno(errno));
     if (!S_ISREG(status.st_mode)) throw file.error(notAFile(status.st_mode));
+    if (readFrom && ::lseek(fd.get(), 0, SEEK_SET) != 0) throw file.error(reasonForErrno(errno));
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
     // A read that stops short at the size fstat gave has met the end of
     // the file: no second read to hear it again.
     const auto readInto = [&](char* at, std::size_t room, std::size_t endAt = SIZE_MAX) {
         std::size_t got = 0;
         while (got < room) {
-            const ssize_t n = ::read(fd.get(), at + got, room - got);
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = readSome(fd.get(), at + got, room - got);
             if (n < 0) throw file.error(reasonForErrno(errno));
             if (n == 0) break;
             got += static_cast<std::size_t>(n);
@@ -128,20 +162,27 @@ std::u16string nameFromFileName(const fs::path& stem) {
     return name;
 }
 
-LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, const std::vector<Needle>& filters) {
-    const ShownFile file{root, found};
-    const ModuleFileKind kind = found.kind;
+namespace {
+
+// The module in the bytes read. A NUL byte outranks every other fault of
+// the text: each failure looks for one first. The split looks for them (and
+// for long lines) on its way; a module it does not split is checked whole.
+LoadedModule moduleOf(const ShownFile& file, ReadBytes& read, ReadArena& arena, const std::vector<Needle>& filters) {
+    const ModuleFileKind kind = file.found.kind;
+    const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
+    const auto holdsNul = [&] { return std::memchr(bytes.data(), '\0', bytes.size()) != nullptr; };
+    const auto notText = [&] { return file.error(u"ist keine Textdatei (enthält NUL-Bytes)"); };
     try {
-        ReadArena& arena = threadArena();
-        ReadBytes read = readFile(file, arena);
-        const std::string_view bytes = read.grown ? std::string_view(*read.grown) : read.bytes;
-        if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-            throw file.error(u"ist keine Textdatei (enthält NUL-Bytes)");
-        }
         SourceText source = sourceTextOf(bytes);
-        checkLineLengths(source);
+        const auto checkUnsplit = [&] {
+            if (holdsNul()) throw notText();
+            checkLineLengths(source);
+        };
         const auto head = moduleHeadOf(source, kind);
-        if (!head) throw file.error(u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+        if (!head) {
+            checkUnsplit();
+            throw file.error(u"Kopfbereich nicht abgeschlossen (es fehlt END)");
+        }
 
         LoadedModule module;
         module.name = head->name.value_or(u"");
@@ -153,7 +194,10 @@ LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, c
                            ? needle.findIn(std::u16string_view(source.wide), head->codeStart) != std::u16string_view::npos
                            : needle.findIn(source.narrow(), head->codeStart) != std::string_view::npos;
             });
-            if (!candidate) return module;
+            if (!candidate) {
+                checkUnsplit();
+                return module;
+            }
         }
         if (kind == ModuleFileKind::Form) module.type = vbext_ComponentType::vbext_ct_MSForm;
         if (kind == ModuleFileKind::Class) {
@@ -172,8 +216,28 @@ LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, c
         }
         module.origin = SourceOrigin{file.path(), {}, false, std::move(code.hidden)};
         return module;
+    } catch (const HoldsNul&) {
+        throw notText();
     } catch (const LineTooLong& e) {
+        if (holdsNul()) throw notText();
         throw file.error(lineTooLong(e.line));
+    } catch (const std::bad_alloc&) {
+        if (holdsNul()) throw notText();
+        throw;
+    } catch (const std::length_error&) {
+        if (holdsNul()) throw notText();
+        throw;
+    }
+}
+
+}  // namespace
+
+LoadedModule loadModuleFileParts(const fs::path& root, const FoundFile& found, const std::vector<Needle>& filters) {
+    const ShownFile file{root, found};
+    try {
+        ReadArena& arena = threadArena();
+        ReadBytes read = readFile(file, arena);
+        return moduleOf(file, read, arena, filters);
     } catch (const std::bad_alloc&) {
         throw file.error(u"nicht genügend Speicher zum Lesen der Datei");
     } catch (const std::length_error&) {

@@ -337,22 +337,24 @@ inline bool isVbWordAt(const char* d, std::size_t n, std::size_t at) {
 }
 
 // What 64 bytes hold, one bit a byte: line ends (CR, and LF but where it
-// follows a CR of the same 64), and "." with "_" three bytes after it (where
-// ".VB_" may stand). Reads 67 bytes.
+// follows a CR of the same 64), "." with "_" three bytes after it (where
+// ".VB_" may stand), and NUL bytes. Reads 67 bytes.
 struct BlockBits {
     std::uint64_t breaks;
     std::uint64_t dots;
+    std::uint64_t nuls;
 };
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kBlockReach = kBlock + 3;
 
-inline BlockBits combined(std::uint64_t crs, std::uint64_t lfs, std::uint64_t dots, std::uint64_t lows) {
-    return {crs | (lfs & ~(crs << 1)), dots & lows};
+inline BlockBits combined(std::uint64_t crs, std::uint64_t lfs, std::uint64_t dots, std::uint64_t lows,
+                          std::uint64_t nuls) {
+    return {crs | (lfs & ~(crs << 1)), dots & lows, nuls};
 }
 
 #if defined(__SSE2__)
 inline BlockBits blockBitsSse2(const char* at) {
-    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0, nuls = 0;
     for (unsigned part = 0; part < 4; ++part) {
         const char* p = at + 16 * part;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -366,13 +368,14 @@ inline BlockBits blockBitsSse2(const char* at) {
         lfs |= bits(bytes, '\n');
         dots |= bits(bytes, '.');
         lows |= bits(later, '_');
+        nuls |= bits(bytes, '\0');
     }
-    return combined(crs, lfs, dots, lows);
+    return combined(crs, lfs, dots, lows, nuls);
 }
 
 // The same with 32 bytes a compare, where the processor has them.
 __attribute__((target("avx2"))) inline BlockBits blockBitsAvx2(const char* at) {
-    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0, nuls = 0;
     for (unsigned part = 0; part < 2; ++part) {
         const char* p = at + 32 * part;
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -386,15 +389,16 @@ __attribute__((target("avx2"))) inline BlockBits blockBitsAvx2(const char* at) {
         lfs |= bits(bytes, '\n');
         dots |= bits(bytes, '.');
         lows |= bits(later, '_');
+        nuls |= bits(bytes, '\0');
     }
-    return combined(crs, lfs, dots, lows);
+    return combined(crs, lfs, dots, lows, nuls);
 }
 #endif
 
 // codeBounds for bytes. The lines before the code and the header run of
 // attribute lines are walked first; the rest in one pass of 64 bytes a step
-// (line ends and ".VB_" found at once), the bounds written into this
-// thread's scratch arrays.
+// (line ends, ".VB_" and NUL bytes found at once), the bounds written into
+// this thread's scratch arrays. Raises HoldsNul.
 template <BlockBits (*blockBits)(const char*)>
 [[gnu::always_inline]] inline LineBuffer::Bounds narrowCodeBounds(std::string_view text, std::size_t codeStart,
                                                                  HiddenLines& hidden) {
@@ -414,6 +418,7 @@ template <BlockBits (*blockBits)(const char*)>
         ++hidden.atTop;
         return true;
     });
+    std::uint64_t nuls = std::memchr(d, '\0', start) != nullptr;
 
     struct Scratch {
         std::unique_ptr<std::uint32_t[]> starts;
@@ -466,7 +471,8 @@ template <BlockBits (*blockBits)(const char*)>
     if (i < n) {
         for (; n - i >= kBlockReach; i += kBlock) {
             makeRoom(kBlock);
-            auto [breaks, dots] = blockBits(d + i);
+            auto [breaks, dots, blockNuls] = blockBits(d + i);
+            nuls |= blockNuls;
             while (dots != 0) {
                 // ".VB_" before a line end is seen before it.
                 const auto bit = static_cast<unsigned>(std::countr_zero(dots));
@@ -479,11 +485,13 @@ template <BlockBits (*blockBits)(const char*)>
         }
         makeRoom(n - i + 1);
         for (; i < n; ++i) {
+            nuls |= d[i] == '\0';
             if (d[i] == '.' && isVbWordAt(d, n, i)) vbEnd = i + 1;
             if (d[i] == '\n' || d[i] == '\r') lineBreakAt(i);
         }
         if (start < n) lineEnds(n);
     }
+    if (nuls != 0) throw HoldsNul{};
     return LineBuffer::Bounds::of(starts, lengths, count);
 }
 
@@ -502,6 +510,7 @@ LineBuffer::Bounds narrowCodeLines(std::string_view text, std::size_t codeStart,
     return avx2 ? narrowCodeBoundsAvx2(text, codeStart, hidden)
                 : narrowCodeBounds<blockBitsSse2>(text, codeStart, hidden);
 #else
+    if (text.find('\0') != std::string_view::npos) throw HoldsNul{};
     return codeBounds(text, codeStart, hidden);
 #endif
 }
@@ -596,6 +605,7 @@ void checkLineLengths(const SourceText& text) {
 
 CodeLines codeLinesOf(const SourceText& text, std::size_t codeStart) {
     HiddenLines hidden;
+    if (text.isWide && text.wide.find(u'\0') != std::u16string::npos) throw HoldsNul{};
     auto bounds = text.isWide ? codeBounds(viewOf<char16_t>(text), codeStart, hidden)
                               : narrowCodeLines(viewOf<char>(text), codeStart, hidden);
     return CodeLines{std::move(bounds), std::move(hidden)};

@@ -61,6 +61,8 @@ SourceText sourceTextOf(std::string_view bytes);
 struct LineTooLong {
     std::int32_t line;
 };
+// Thrown by codeLinesOf: the text holds a NUL byte.
+struct HoldsNul {};
 
 struct ModuleHead {
     std::size_t codeStart = 0;  // offset of the first line after the VERSION block
@@ -73,7 +75,8 @@ bool hasBaseAttribute(const SourceText& text);
 // Raises LineTooLong; cheap, as it looks at about one byte in a thousand.
 void checkLineLengths(const SourceText& text);
 // Where the visible lines from `codeStart` on lie in the text, and which
-// lines are hidden. Raises LineTooLong.
+// lines are hidden. Raises LineTooLong or HoldsNul, so that a module it
+// splits needs neither checkLineLengths nor a look for NUL bytes before.
 struct CodeLines {
     LineBuffer::Bounds bounds;
     HiddenLines hidden;

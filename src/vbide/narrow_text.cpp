@@ -25,6 +25,7 @@ ByteTables makeTables() {
 const ByteTables kBytes = makeTables();
 
 std::u16string widen(std::string_view bytes) { return text::fromWindows1252(bytes); }
+void widen(std::string_view bytes, char16_t* out) { text::fromWindows1252(bytes, out); }
 
 bool appendEncoded(std::u16string_view text, std::string& out) {
     const std::size_t start = out.size();

@@ -20,6 +20,8 @@ extern const ByteTables kBytes;
 
 inline char16_t widen(char byte) { return kBytes.unit[static_cast<unsigned char>(byte)]; }
 std::u16string widen(std::string_view bytes);
+// Into `out`, which has room for bytes.size() units.
+void widen(std::string_view bytes, char16_t* out);
 // Nothing if a character has no Windows-1252 byte.
 std::optional<std::string> encode(std::u16string_view text);
 // Appends the bytes of `text`; false (with `out` partly written) if a

@@ -169,50 +169,34 @@ bool closesProcedure(View<Char> line, std::size_t first, std::size_t colon) {
     return endStatementAt(line, first);
 }
 
-// An End statement that ends a procedure starts with "End", a blank, and
-// "S", "F" or "P" (in any letter case), another blank or the "_" of a
-// continued line: the first offset at or after `from` where such five bytes
-// stand, or text.size(). 32 bytes a step where the processor can.
-bool mayFollowEnd(char c) { return isBlank(c) || c == '_' || (c | 0x20) == 's' || (c | 0x20) == 'f' || (c | 0x20) == 'p'; }
+// An End statement that ends a procedure is "End" at the start of a line
+// or behind a blank or a colon, then a blank, then "F", "P", "Su" (in any
+// letter case), another blank or the "_" of a continued line: the first
+// offset at or after `from` (a line's start) where such bytes stand, or
+// text.size(). "End Select", "End If" and words ending in "end" do not stop
+// the look. 64 bytes a step where the processor can, with "d" and a blank
+// looked for first: most steps hold neither.
+bool isLower(char c, char lower) { return (c | 0x20) == lower; }
+bool mayPrecedeEnd(char c) { return isBlank(c) || c == ':' || c == '\n' || c == '\r'; }
 
-std::size_t endWordScalar(std::string_view text, std::size_t from) {
+bool endWordAt(const char* d, std::size_t i, std::size_t n) {
+    if (i + 5 > n || !isLower(d[i], 'e') || !isLower(d[i + 1], 'n') || !isLower(d[i + 2], 'd') || !isBlank(d[i + 3])) {
+        return false;
+    }
+    const char next = d[i + 4];
+    return isBlank(next) || next == '_' || isLower(next, 'f') || isLower(next, 'p') ||
+           (isLower(next, 's') && i + 6 <= n && isLower(d[i + 5], 'u'));
+}
+
+std::size_t endWordScalar(std::string_view text, std::size_t from, std::size_t lineStart) {
     const char* d = text.data();
     for (std::size_t i = from; i + 5 <= text.size(); ++i) {
-        if ((d[i] | 0x20) == 'e' && (d[i + 1] | 0x20) == 'n' && (d[i + 2] | 0x20) == 'd' && isBlank(d[i + 3]) &&
-            mayFollowEnd(d[i + 4])) {
-            return i;
-        }
+        if ((i == lineStart || mayPrecedeEnd(d[i - 1])) && endWordAt(d, i, text.size())) return i;
     }
     return text.size();
 }
 
 #if defined(__SSE2__)
-std::size_t endWordSse2(std::string_view text, std::size_t from) {
-    const char* d = text.data();
-    const std::size_t n = text.size();
-    std::size_t i = from;
-    const __m128i lowerCase = _mm_set1_epi8(0x20);
-    const auto load = [&](std::size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + offset)); };
-    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    for (; n >= 20 && i <= n - 20; i += 16) {
-        const __m128i blank = load(i + 3);
-        const __m128i next = load(i + 4);
-        const __m128i nextLower = _mm_or_si128(next, lowerCase);
-        const __m128i follows = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(is(nextLower, 's'), is(nextLower, 'f')), _mm_or_si128(is(nextLower, 'p'), is(next, '_'))),
-            _mm_or_si128(is(next, ' '), is(next, '\t')));
-        const __m128i word = _mm_and_si128(
-            _mm_and_si128(_mm_and_si128(is(_mm_or_si128(load(i), lowerCase), 'e'), is(_mm_or_si128(load(i + 1), lowerCase), 'n')),
-                          _mm_and_si128(is(_mm_or_si128(load(i + 2), lowerCase), 'd'),
-                                        _mm_or_si128(is(blank, ' '), is(blank, '\t')))),
-            follows);
-        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(word))) {
-            return i + static_cast<std::size_t>(std::countr_zero(bits));
-        }
-    }
-    return endWordScalar(text, i);
-}
-
 __attribute__((target("avx2"))) inline __m256i bytesAt(const char* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
@@ -222,38 +206,64 @@ __attribute__((target("avx2"))) inline __m256i equal(__m256i bytes, char c) {
 __attribute__((target("avx2"))) inline __m256i lowerEqual(__m256i bytes, char c) {
     return _mm256_cmpeq_epi8(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), _mm256_set1_epi8(c));
 }
+__attribute__((target("avx2"))) inline __m256i blankAt(const char* at) {
+    const __m256i bytes = bytesAt(at);
+    return _mm256_or_si256(equal(bytes, ' '), equal(bytes, '\t'));
+}
+// "d" and a blank behind it, at the 32 offsets from `at`.
+__attribute__((target("avx2"))) inline __m256i dBlankAt(const char* at) {
+    return _mm256_and_si256(lowerEqual(bytesAt(at + 2), 'd'), blankAt(at + 3));
+}
+
+// The whole test at the 32 offsets from `at` (at least one byte before it).
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t endWordsAt(const char* at, __m256i dBlank) {
+    const __m256i before = bytesAt(at - 1);
+    const __m256i after = bytesAt(at + 4);
+    const __m256i preceded = _mm256_or_si256(_mm256_or_si256(equal(before, ' '), equal(before, '\t')),
+                                             _mm256_or_si256(_mm256_or_si256(equal(before, ':'), equal(before, '\n')),
+                                                             equal(before, '\r')));
+    const __m256i followed = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(equal(after, ' '), equal(after, '\t')), equal(after, '_')),
+        _mm256_or_si256(_mm256_or_si256(lowerEqual(after, 'f'), lowerEqual(after, 'p')),
+                        _mm256_and_si256(lowerEqual(after, 's'), lowerEqual(bytesAt(at + 5), 'u'))));
+    const __m256i word = _mm256_and_si256(
+        _mm256_and_si256(_mm256_and_si256(lowerEqual(bytesAt(at), 'e'), lowerEqual(bytesAt(at + 1), 'n')), dBlank),
+        _mm256_and_si256(preceded, followed));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(word));
+}
 
 __attribute__((target("avx2"))) std::size_t endWordAvx2(std::string_view text, std::size_t from) {
     const char* d = text.data();
     const std::size_t n = text.size();
-    std::size_t i = from;
-    for (; n >= 36 && i <= n - 36; i += 32) {
-        const __m256i blank = bytesAt(d + i + 3);
-        const __m256i next = bytesAt(d + i + 4);
-        const __m256i follows = _mm256_or_si256(
-            _mm256_or_si256(_mm256_or_si256(lowerEqual(next, 's'), lowerEqual(next, 'f')),
-                            _mm256_or_si256(lowerEqual(next, 'p'), equal(next, '_'))),
-            _mm256_or_si256(equal(next, ' '), equal(next, '\t')));
-        const __m256i word = _mm256_and_si256(
-            _mm256_and_si256(_mm256_and_si256(lowerEqual(bytesAt(d + i), 'e'), lowerEqual(bytesAt(d + i + 1), 'n')),
-                             _mm256_and_si256(lowerEqual(bytesAt(d + i + 2), 'd'),
-                                              _mm256_or_si256(equal(blank, ' '), equal(blank, '\t')))),
-            follows);
-        if (const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(word))) {
-            return i + static_cast<std::size_t>(std::countr_zero(bits));
+    // The line's first offset needs no byte before it.
+    if (endWordAt(d, from, n)) return from;
+    std::size_t i = from + 1;
+    // Bytes up to i + 69 are read for the offsets i .. i + 63.
+    for (; n >= 70 && i <= n - 70; i += 64) {
+        const __m256i low = dBlankAt(d + i);
+        const __m256i high = dBlankAt(d + i + 32);
+        const __m256i either = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(either, either)) continue;
+        if (!_mm256_testz_si256(low, low)) {
+            if (const std::uint32_t bits = endWordsAt(d + i, low)) return i + static_cast<std::size_t>(std::countr_zero(bits));
+        }
+        if (!_mm256_testz_si256(high, high)) {
+            if (const std::uint32_t bits = endWordsAt(d + i + 32, high)) {
+                return i + 32 + static_cast<std::size_t>(std::countr_zero(bits));
+            }
         }
     }
-    return endWordSse2(text, i);
+    return endWordScalar(text, i, from);
 }
 #endif
 
 std::size_t nextEndWord(std::string_view text, std::size_t from) {
+    if (from >= text.size()) return text.size();
 #if defined(__SSE2__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? endWordAvx2(text, from) : endWordSse2(text, from);
-#else
-    return endWordScalar(text, from);
+    if (avx2) return endWordAvx2(text, from);
 #endif
+    return endWordScalar(text, from, from);
 }
 
 // The line holding `offset` (the last starting at or before it), looked for

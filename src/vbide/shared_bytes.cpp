@@ -106,6 +106,17 @@ char* ReadArena::room(std::size_t bytes) {
         single_ = ownBlock(bytes);
         return single_.get();
     }
+    return inBlock(bytes);
+}
+
+char* ReadArena::roomLeft(std::size_t bytes, std::size_t& size) {
+    single_.reset();
+    char* room = inBlock(bytes);
+    size = capacity_ - used_;
+    return room;
+}
+
+char* ReadArena::inBlock(std::size_t bytes) {
     if (!block_ || capacity_ - used_ < bytes) {
         block_.reset();  // back to the spares first: it may be the one taken next
         block_ = spareBlocks().take();

@@ -29,10 +29,15 @@ public:
 
     // Room for `bytes`, valid until the next call.
     char* room(std::size_t bytes);
+    // All the room left in the block, in a fresh one where that is less
+    // than `bytes` (at most a block); valid until the next call. `size`
+    // learns how much it is.
+    char* roomLeft(std::size_t bytes, std::size_t& size);
     // The first `used` bytes of the last room, kept for good.
     SharedBytes keep(std::size_t used);
 
 private:
+    char* inBlock(std::size_t bytes);
     std::shared_ptr<char> block_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

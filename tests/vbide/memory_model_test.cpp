@@ -50,6 +50,22 @@ TEST_F(Editor, LinesJoinWithCrLfAndRefuseBadRanges) {
     EXPECT_EQ(errorOf([&] { module->Lines(4, 1); }), 5);
 }
 
+TEST(CodeModuleLines, SeveralLinesOfBytesAndOfWideText) {
+    // Bytes 0x80..0x9F and lines longer than one vector step; a character
+    // without a Windows-1252 byte keeps the module in UTF-16.
+    const std::u16string lang(40, u'x');
+    for (const std::u16string& other : {std::u16string(u"Preis 5 € – „gut“"), std::u16string(u"Ж")}) {
+        SCOPED_TRACE(std::string(other.begin(), other.end()));
+        auto project = std::make_shared<vbide::MemoryVBProject>(u"P", u"");
+        auto module = project->addComponent(u"M", vbext_ComponentType::vbext_ct_StdModule,
+                                            LineBuffer({lang + u"€", u"", other, lang}))
+                          ->CodeModule();
+        EXPECT_EQ(module->Lines(1, 3), lang + u"€\r\n\r\n" + other);
+        EXPECT_EQ(module->Lines(3, 5), other + u"\r\n" + lang);
+        EXPECT_EQ(module->Lines(2, 1), u"");
+    }
+}
+
 TEST_F(Editor, ShowMakesThePaneActiveAndSelectionIsChecked) {
     struct Listener : vbide::EditorListener {
         int shown = 0;

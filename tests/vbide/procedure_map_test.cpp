@@ -138,6 +138,15 @@ TEST(ProcOfLine, EndsAndContinuationsAtTheEdgesOfALine) {
         {"blanks and a tab after End", {u"Sub A()", u"End \t Sub", u"Sub B()"}, {u"A", u"A", u"B"}},
         {"End Select and End With are no End", {u"Sub A()", u"End Select", u"END  with", u"End Sub", u"Sub B()"},
          {u"A", u"A", u"A", u"A", u"B"}},
+        {"End glued to a colon, or first in a long line", {u"Sub A()", u"x = 1:End Sub", u"Sub B()", indent + u"x = 1",
+                                                           u"End Function" + indent + indent, u"Sub C()"},
+         {u"A", u"A", u"B", u"B", u"B", u"C"}},
+        {"words ending in end are no End", {u"Sub A()", u"x = Legend Sub", u"' während folgend Sub", u"Append Function",
+                                            u"End Sub", u"Sub B()"},
+         {u"A", u"A", u"A", u"A", u"A", u"B"}},
+        {"End Select and End Sub on one line", {u"Sub A()", u"End Select: End Sub", u"Sub B()", u"END SELECT",
+                                                u"End S", u"End Su", u"Sub C()"},
+         {u"A", u"A", u"B", u"B", u"B", u"B", u"B"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,14 @@ ResultRow rowOfHit(std::u16string module, std::u16string procedure, std::u16stri
     return ResultRow{{std::move(module), std::move(procedure), std::move(todo), text::decimal(line)}, tag};
 }
 
+void assignRowOfHit(ResultRow& row, std::u16string_view module, std::u16string_view procedure, std::u16string_view todo,
+                    std::int32_t line) {
+    row.cells[SpalteModul] = module;
+    row.cells[SpalteProzedur] = procedure;
+    row.cells[SpalteToDo] = todo;
+    row.cells[SpalteZeile] = text::decimal(line);
+}
+
 void countAndAddHit(RunCounters& counters, ResultList& list, const std::u16string& strNameVBC,
                     std::u16string& strProcName, const std::u16string& strToDo, std::int32_t lngZeile,
                     std::uint32_t tag) {

@@ -22,6 +22,9 @@ inline constexpr std::u16string_view kDeklaration = u"Deklaration";
 // reports it: the procedure still empty in the declarations.
 ResultRow rowOfHit(std::u16string module, std::u16string procedure, std::u16string todo, std::int32_t line,
                    std::uint32_t tag = 0);
+// The same into `row`, whose cells keep their room; its tag stays.
+void assignRowOfHit(ResultRow& row, std::u16string_view module, std::u16string_view procedure, std::u16string_view todo,
+                    std::int32_t line);
 // Counts the hit and its component (by change of name), turns an empty
 // procedure name into "Deklaration" (the caller sees it), then adds the row
 // carrying `tag`.
