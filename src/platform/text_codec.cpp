@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -80,6 +81,18 @@ std::size_t narrowPlainPrefix(const char16_t* from, const char16_t* end, char* t
     return count;
 }
 
+// Narrows the four units at `from` to `to` if all of them are ASCII.
+bool fourAscii(const char16_t* from, char* to) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t units;
+    std::memcpy(&units, from, sizeof units);
+    if ((units & 0xFF80FF80FF80FF80U) != 0) return false;
+    const std::uint64_t paired = units | (units >> 8);  // bytes: u0 u1 u1 u2 u2 u3 u3 0
+    const auto bytes = static_cast<std::uint32_t>((paired & 0xFFFFU) | ((paired >> 16) & 0xFFFF0000U));
+    std::memcpy(to, &bytes, sizeof bytes);
+    return true;
+}
+
 // Writes the UTF-8 bytes of `cp` at `to`; returns the end.
 char* encodeUtf8(char* to, char32_t cp) {
     if (cp < 0x80) {
@@ -136,26 +149,30 @@ void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, co
         const char16_t* from = piece.data();
         const char16_t* const end = from + piece.size();
         while (from != end) {
-            const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
-            from += run;
-            to += run;
-            if (from == end) break;
+            if (end - from >= 8) {
+                const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
+                from += run;
+                to += run;
+                if (run == 8 || run == 16) continue;
+            } else if (!kEscaping && end - from >= 4 && fourAscii(from, to)) {
+                from += 4;
+                to += 4;
+                continue;
+            } else if (isPlain(*from, escapes)) {
+                *to++ = static_cast<char>(*from++);
+                continue;
+            }
             const char16_t unit = *from;
             if (unit < 0x80) {
-                if constexpr (kEscaping) {
-                    if (const std::string_view escape = escapes->of(unit); !escape.empty()) {
-                        std::memcpy(to, escape.data(), escape.size());
-                        to += escape.size();
-                        ++from;
-                        continue;
-                    }
-                }
-                // Behind a whole run the next one takes it; a control
-                // character the escapes leave alone is written here.
-                if (run == 0) {
+                // An escaped unit, or a control character the escapes leave alone.
+                const std::string_view escape = kEscaping ? escapes->of(unit) : std::string_view();
+                if (escape.empty()) {
                     *to++ = static_cast<char>(unit);
-                    ++from;
+                } else {
+                    std::memcpy(to, escape.data(), escape.size());
+                    to += escape.size();
                 }
+                ++from;
                 continue;
             }
             ++from;
@@ -216,6 +233,20 @@ std::u16string fromUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes are only widened.
+        if (bytes.size() - i >= 16) {
+            const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+            if (_mm_movemask_epi8(run) == 0) {
+                std::array<char16_t, 16> wide;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data()), _mm_unpacklo_epi8(run, _mm_setzero_si128()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + 8), _mm_unpackhi_epi8(run, _mm_setzero_si128()));
+                out.append(wide.data(), wide.size());
+                i += 16;
+                continue;
+            }
+        }
+#endif
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
             out += static_cast<char16_t>(b0);
@@ -323,10 +354,7 @@ std::string toWindows1252(std::u16string_view text) {
     return out;
 }
 
-std::u16string pathText(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return fromUtf8(std::string(utf8.begin(), utf8.end()));
-}
+std::u16string pathText(const std::filesystem::path& path) { return fromUtf8(path.native()); }
 
 std::filesystem::path textPath(std::u16string_view path) {
     const std::string utf8 = toUtf8(path);

@@ -105,6 +105,9 @@ TEST(Utf8, EveryKindOfUnitAtEveryPlaceAroundTheBlocks) {
                 const std::string before = std::string(at, 'a');
                 const std::string after = std::string(behind, 'b');
                 ASSERT_EQ(text::toUtf8(units), before + other.plain + after) << size << ' ' << at;
+                if (other.plain != "\xEF\xBF\xBD") {
+                    ASSERT_EQ(text::fromUtf8(before + other.plain + after), units) << size << ' ' << at;
+                }
                 std::string out = "x";
                 text::appendUtf8Escaped(out, units, escapes);
                 ASSERT_EQ(out, "x" + before + other.escaped + after) << size << ' ' << at;
@@ -117,6 +120,19 @@ TEST(Utf8, EveryKindOfUnitAtEveryPlaceAroundTheBlocks) {
                     ASSERT_EQ(out, "x" + before + other.plain + after) << size << ' ' << at << ' ' << split;
                 }
             }
+        }
+    }
+}
+
+// ASCII is widened sixteen bytes at a look: a malformed or cut-off
+// sequence at every place around those looks.
+TEST(Utf8, MalformedBytesAtEveryPlace) {
+    for (const std::string bad : {"\xFF", "\xC3", "\xE2\x82", "\xC0\xAF"}) {
+        for (std::size_t at = 0; at + bad.size() <= 40; ++at) {
+            const std::string bytes = std::string(at, 'a') + bad + std::string(40 - at - bad.size(), 'b');
+            const std::u16string expected =
+                std::u16string(at, u'a') + std::u16string(bad.size(), u'\uFFFD') + std::u16string(40 - at - bad.size(), u'b');
+            ASSERT_EQ(text::fromUtf8(bytes), expected) << bad.size() << ' ' << at;
         }
     }
 }
