@@ -39,7 +39,6 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -378,7 +377,6 @@ void docAddIn::PrüfungenDurchführen() {
     const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
-        rowsExpected_ = list_.size();
         OberflächeZurücksetzen();
         const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
         pbFortschritt_->setMaximum(vb::deref(components).Count());
@@ -439,7 +437,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
     std::vector<results::ResultRow>& rows = *found;
     const std::u16string* module = ahead->moduleOfEveryRow(index);
     if (module && countRowsOfOneModule(counters, *module, rows.size())) {
-        appendRows(std::move(rows));
+        list_.append(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
@@ -451,20 +449,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         ++counted;
     }
     rows.resize(counted);
-    appendRows(std::move(rows));
-}
-
-// An empty list takes the rows whole, with their room: room for as many as
-// the run before found saves growing the list and moving its rows.
-void docAddIn::appendRows(std::vector<results::ResultRow>&& rows) {
-    if (!list_.empty() || rows.empty() || rowsExpected_ <= rows.capacity()) {
-        list_.append(std::move(rows));
-        return;
-    }
-    std::vector<results::ResultRow> room;
-    room.reserve(rowsExpected_);
-    std::move(rows.begin(), rows.end(), std::back_inserter(room));
-    list_.append(std::move(room));
+    list_.append(std::move(rows));
 }
 
 void docAddIn::stopCommand() {
