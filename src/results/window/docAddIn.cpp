@@ -39,6 +39,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -437,7 +438,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
     std::vector<results::ResultRow>& rows = *found;
     const std::u16string* module = ahead->moduleOfEveryRow(index);
     if (module && countRowsOfOneModule(counters, *module, rows.size())) {
-        list_.append(std::move(rows));
+        appendHere(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
@@ -449,7 +450,19 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         ++counted;
     }
     rows.resize(counted);
-    list_.append(std::move(rows));
+    appendHere(std::move(rows));
+}
+
+// The list keeps each block it is handed. Blocks the workers made would be
+// freed by the next run into the workers' heaps, where freeing them among
+// their rows' texts sets the allocator merging its free chunks again and
+// again: the next run's clearing took 7-8 ms of the UI thread instead of
+// 3.5-4, where these moves cost it about 2.
+void docAddIn::appendHere(std::vector<results::ResultRow>&& rows) {
+    std::vector<results::ResultRow> here;
+    here.reserve(rows.size());
+    std::move(rows.begin(), rows.end(), std::back_inserter(here));
+    list_.append(std::move(here));
 }
 
 void docAddIn::stopCommand() {

@@ -87,6 +87,8 @@ private:
     void PrüfungenDurchführen();
     void searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
                          const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t index);
+    // Appends the rows in a block made on this thread.
+    void appendHere(std::vector<results::ResultRow>&& rows);
     void ExportToDos();
     void stopCommand();
     void showSortOrder();
