@@ -1,6 +1,7 @@
 #include "text_find.h"
 
 #include "char_class.h"
+#include "line_lookup.h"
 #include "narrow_text.h"
 #include "text_units.h"
 #include "text_codec.h"
@@ -250,9 +251,10 @@ std::u16string foldText(std::u16string_view text) {
 
 namespace {
 
+// `fromLine`: the line holding `from`.
 template <class Text>
-std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle& needle, std::size_t from,
-                                std::size_t limit, bool wholeWord) {
+std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle& needle, std::int32_t fromLine,
+                                std::size_t from, std::size_t limit, bool wholeWord) {
     const bool checkBefore = wholeWord && needle.wordCharFirst();
     const bool checkAfter = wholeWord && needle.wordCharLast();
     while (from < limit) {
@@ -260,8 +262,8 @@ std::optional<FindMatch> findIn(const LineBuffer& lines, Text text, const Needle
         if (at == Text::npos || at + needle.size() > limit) return std::nullopt;
         from = at + 1;
         // Hidden lines lie between the visible ones: a match there is none.
-        const std::int32_t line = lines.lineAt(at);
-        if (line == 0) continue;
+        const std::int32_t line = lineFrom(lines, fromLine, at);
+        fromLine = line;
         const std::size_t start = lines.lineStart(line);
         const std::size_t end = lines.lineEnd(line);
         const std::size_t after = at + needle.size();
@@ -292,8 +294,8 @@ std::optional<FindMatch> findText(const LineBuffer& lines, const Needle& needle,
     const std::size_t limit = (range.endColumn < 1 || static_cast<std::size_t>(range.endColumn) > lines.lineLength(endLine))
                                   ? lines.lineEnd(endLine)
                                   : lines.lineStart(endLine) + static_cast<std::size_t>(range.endColumn);
-    if (lines.isNarrow()) return findIn(lines, lines.narrow(), needle, from, limit, wholeWord);
-    return findIn(lines, lines.wide(), needle, from, limit, wholeWord);
+    if (lines.isNarrow()) return findIn(lines, lines.narrow(), needle, startLine, from, limit, wholeWord);
+    return findIn(lines, lines.wide(), needle, startLine, from, limit, wholeWord);
 }
 
 }  // namespace vbide
