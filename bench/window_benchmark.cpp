@@ -9,7 +9,9 @@
 //     Refresh, and the command-line scan of the same modules as files;
 //   - re-sorting 50,000 rows by a heading click.
 //
-//   zw_window_benchmark [--runs N]
+//   zw_window_benchmark [--runs N] [--nur-refresh]
+//
+// --nur-refresh: only Refresh against the command line (for profiling).
 //
 // The project: ZW_BENCH_PROJECT (a folder of module files), else one
 // generated (2000 modules, about 1,000,000 lines, 50,000 markers). The
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +53,13 @@ double millisecondsOf(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The CPU time this thread has used.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values) {
@@ -165,11 +175,14 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     int runs = 7;
+    bool onlyRefresh = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
             runs = std::max(7, std::atoi(argv[++i]));
+        } else if (std::string(argv[i]) == "--nur-refresh") {
+            onlyRefresh = true;
         } else {
-            std::fprintf(stderr, "Aufruf: zw_window_benchmark [--runs N]\n");
+            std::fprintf(stderr, "Aufruf: zw_window_benchmark [--runs N] [--nur-refresh]\n");
             return 2;
         }
     }
@@ -187,7 +200,7 @@ int main(int argc, char** argv) {
     bool allMet = true;
     std::printf("Läufe: %d (Paare abwechselnd), Mediane\n\n", runs);
 
-    {
+    if (!onlyRefresh) {
         Window window;
         const double fill = repeated(runs, [&] {
             window.document->OberflächeZurücksetzen();
@@ -207,9 +220,17 @@ int main(int argc, char** argv) {
     {
         mdl_VBAZettelwart::objVBE = editorWith(project);
         Window window;
-        const Paired p = paired(runs, [&] { window.refresh(); }, [&] { runScanner(project); });
+        std::vector<double> uiThread;
+        const Paired p = paired(runs,
+                                [&] {
+                                    const double before = threadCpuMilliseconds();
+                                    window.refresh();
+                                    uiThread.push_back(threadCpuMilliseconds() - before);
+                                },
+                                [&] { runScanner(project); });
         std::printf("Refresh (%d Zeilen):             %8.1f ms, Kommandozeile %8.1f ms, Faktor %.3f (Ziel <= 1.0) %s\n",
                     window.shownRows(), p.a, p.b, p.ratio, verdict(p.ratio <= 1.0, allMet));
+        std::printf("  Rechenzeit des UI-Threads im Refresh: %8.1f ms\n", median(uiThread));
         std::shared_ptr<results::HeadlessResultsDocument> document;
         const double headless = repeated(runs, [&] {
             document = std::make_shared<results::HeadlessResultsDocument>();
@@ -224,7 +245,7 @@ int main(int argc, char** argv) {
         std::printf("  Zeilen des Fensters wie ohne Fenster: %s\n", same ? "ja" : "NEIN");
         allMet = allMet && same;
     }
-    {
+    if (!onlyRefresh) {
         const fs::path against = writeComponentsNamedAgainstTheirOrder(scratch / "gegen-die-namen");
         mdl_VBAZettelwart::objVBE = editorWith(against);
         Window window;

@@ -148,7 +148,7 @@ struct ProjectTake {
     }
     std::size_t firstTag = 0;
     std::size_t firstSource = 0;
-    std::vector<results::ResultRow> rows;
+    std::vector<std::vector<results::ResultRow>> rows;  // each component's
     results::RunCounters counters;
     std::vector<HitLocation> locations;
     std::vector<SourceFile> sources;
@@ -188,9 +188,10 @@ void takeComponent(ComponentOutcome& outcome, ProjectTake& take, const std::vect
     const auto source = static_cast<std::uint32_t>(take.firstSource + take.sources.size());
     take.sources.push_back(std::move(outcome.source));
     const bool filtered = filter.known || filter.written;
-    roomFor(take.rows, outcome.rows.size());
     roomFor(take.locations, outcome.rows.size());
     if (!filtered) countBehind(take.counters, outcome);
+    // The rows stay in the component's block: the list keeps blocks whole.
+    std::size_t kept = 0;
     for (results::ResultRow& row : outcome.rows) {
         HitLocation& location = outcome.locations[row.tag];
         if (filtered) {
@@ -206,9 +207,12 @@ void takeComponent(ComponentOutcome& outcome, ProjectTake& take, const std::vect
         }
         row.tag = static_cast<std::uint32_t>(take.firstTag + take.locations.size());
         location.source = source;
-        take.rows.push_back(std::move(row));
+        if (&row != &outcome.rows[kept]) outcome.rows[kept] = std::move(row);
+        ++kept;
         take.locations.push_back(location);
     }
+    outcome.rows.resize(kept);
+    if (kept > 0) take.rows.push_back(std::move(outcome.rows));
 }
 
 // The elements of `from` behind those of `to`; all of them at once into an empty `to`.
@@ -227,7 +231,7 @@ void commit(ProjectTake& take, ScanResult& result) {
     result.counters.strLetzteVBC = std::move(take.counters.strLetzteVBC);
     result.counters.lngAnzahlObjekte = vb::checkedAdd(result.counters.lngAnzahlObjekte, take.counters.lngAnzahlObjekte);
     result.counters.lngAnzahlToDos = vb::checkedAdd(result.counters.lngAnzahlToDos, take.counters.lngAnzahlToDos);
-    result.list.append(std::move(take.rows));
+    for (auto& rows : take.rows) result.list.append(std::move(rows));
     appendAll(result.locations, take.locations);
     appendAll(result.sources, take.sources);
 }

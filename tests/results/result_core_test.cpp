@@ -2,6 +2,7 @@
 #include "fake_platform.h"
 #include "headless_results_document.h"
 #include "result_list.h"
+#include "row_store.h"
 #include "run_counters.h"
 #include "run_summary.h"
 
@@ -283,6 +284,29 @@ TEST(Order, ManyRowsInEveryColumnAndDirectionWalkTheirTagsAsOneStableSort) {
             for (const ResultRow& r : list.rows()) ASSERT_EQ(r.tag, rows[expected[i++]].tag) << "column " << c;
         }
     }
+}
+
+// Rows added one by one and in blocks keep their places while more arrive.
+TEST(RowStore, RowsStayWhereTheyAreInArrivalOrder) {
+    results::RowStore store;
+    std::vector<const ResultRow*> first;
+    std::uint32_t next = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 700; ++i) store.add(ResultRow{{u"M"}, next++});
+        std::vector<ResultRow> block;
+        block.reserve(300);  // spare room: filled by the next adds, no row moved
+        for (int i = 0; i < 200; ++i) block.push_back(ResultRow{{u"B"}, next++});
+        store.append(std::move(block));
+        store.append({});
+        for (std::size_t i = first.size(); i < store.size(); ++i) first.push_back(&store[i]);
+    }
+    ASSERT_EQ(store.size(), next);
+    for (std::uint32_t i = 0; i < next; ++i) {
+        EXPECT_EQ(&store[i], first[i]);
+        EXPECT_EQ(store[i].tag, i);
+    }
+    store.clear();
+    EXPECT_TRUE(store.empty());
 }
 
 // Texts are compared several units at a time: long equal starts, a

@@ -17,7 +17,7 @@ namespace {
 
 // Orders row indices by the text of one column; equal texts keep their order.
 struct RowsBefore {
-    const std::vector<ResultRow>& rows;
+    const RowStore& rows;
     std::size_t column;
     bool ascending;
     bool operator()(std::uint32_t a, std::uint32_t b) const {
@@ -28,7 +28,7 @@ struct RowsBefore {
 };
 
 // The rows' tags at `indices`, into `tags` unless it is empty.
-void copyTags(std::span<const std::uint32_t> indices, const std::vector<ResultRow>& rows, std::span<std::uint32_t> tags) {
+void copyTags(std::span<const std::uint32_t> indices, const RowStore& rows, std::span<std::uint32_t> tags) {
     if (tags.empty()) return;
     for (std::size_t i = 0; i < indices.size(); ++i) tags[i] = rows[indices[i]].tag;
 }
@@ -125,7 +125,7 @@ const ResultRow& ResultList::row(std::size_t index) const {
 void ResultList::add(ResultRow row) {
     if (rows_.size() >= UINT32_MAX) vb::raise(vb::err::Überlauf);
     const bool first = rows_.size() == order_.size();
-    rows_.push_back(std::move(row));
+    rows_.add(std::move(row));
     if (first && observer_) observer_->rowsWaiting();
 }
 
@@ -133,18 +133,8 @@ void ResultList::append(std::vector<ResultRow>&& rows) {
     if (rows.empty()) return;
     if (rows.size() > UINT32_MAX - rows_.size()) vb::raise(vb::err::Überlauf);
     const bool first = rows_.size() == order_.size();
-    if (rows_.empty()) {
-        rows_ = std::move(rows);  // taken over whole, no row moved
-    } else {
-        makeRoomFor(rows.size());
-        std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
-    }
+    rows_.append(std::move(rows));
     if (first && observer_) observer_->rowsWaiting();
-}
-
-void ResultList::makeRoomFor(std::size_t more) {
-    const std::size_t needed = rows_.size() + more;
-    if (needed > rows_.capacity()) rows_.reserve(std::max(needed, rows_.capacity() + rows_.capacity() / 2));
 }
 
 void ResultList::clear() {

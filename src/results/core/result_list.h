@@ -8,6 +8,8 @@
 // all waiting rows are sorted once and merged behind their equals. The
 // order is the same as if each row had been inserted on arrival.
 
+#include "row_store.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -18,11 +20,6 @@ namespace results {
 
 enum Spalte : std::int16_t { SpalteModul = 0, SpalteProzedur = 1, SpalteToDo = 2, SpalteZeile = 3 };
 inline constexpr std::array<std::u16string_view, 4> kSpaltenköpfe{u"Modul", u"Prozedur", u"ToDo", u"Zeile"};
-
-struct ResultRow {
-    std::array<std::u16string, 4> cells;  // Modul, Prozedur, ToDo, Zeile (decimal text)
-    std::uint32_t tag = 0;                // the caller's own number for the row; the list only carries it
-};
 
 // Told about every change of the placed rows, before and after it.
 class ResultListObserver {
@@ -68,7 +65,8 @@ public:
     TagsInOrder tags(const std::vector<T>& perTag, Follow follow, const void* context) const;
 
     void add(ResultRow row);
-    // Adds the rows, in their order, as if each were added.
+    // Adds the rows, in their order, as if each were added; they are kept
+    // where they are, not moved.
     void append(std::vector<ResultRow>&& rows);
     void clear();
     // Places the waiting rows: one sort of them, one merge with the placed ones.
@@ -89,15 +87,12 @@ public:
     void setObserver(ResultListObserver* observer) { observer_ = observer; }
 
 private:
-    // Makes room for `more` rows besides those held, so that adding them
-    // moves none; room grows by half at least, so adding stays linear.
-    void makeRoomFor(std::size_t more);
     void placeWaiting(bool tellObserver) const;
     // place(), the tags of rows added since the last call filled in, and
     // the tags gathered in order.
     void placeWithTags() const;
 
-    std::vector<ResultRow> rows_;                // in arrival order
+    RowStore rows_;                             // in arrival order
     mutable std::vector<std::uint32_t> order_;  // indices into rows_ of the placed rows, in order
     mutable std::vector<std::uint32_t> tags_;   // rows_' tags, filled in when a walk of tags asks
     mutable std::vector<std::uint32_t> tagsInOrder_;  // and in order_, gathered for each walk

@@ -12,8 +12,10 @@
 #include "object_ref.h"
 #include "platform.h"
 #include "result_table_model.h"
+#include "run_progress_bar.h"
 #include "run_summary.h"
 #include "search_ahead.h"
+#include "text_codec.h"
 #include "toolbar_commands.h"
 #include "toolbar_icons.h"
 #include "toolbar_style.h"
@@ -37,6 +39,8 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -118,6 +122,23 @@ private:
     results::ResultTableModel::RunBatch batch_;
     std::chrono::steady_clock::time_point last_;
 };
+
+// Counts `rows` rows whose module is `module`, as counting each would
+// (one more component where the name changes); false, counting nothing,
+// where a count would overflow: then each row is counted by itself.
+bool countRowsOfOneModule(results::RunCounters& counters, const std::u16string& module, std::size_t rows) {
+    if (rows == 0) return true;
+    const bool another = !text::sameUnits(module, counters.strLetzteVBC);
+    const auto most = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    if (rows > most - static_cast<std::size_t>(counters.lngAnzahlToDos)) return false;
+    if (another && static_cast<std::size_t>(counters.lngAnzahlObjekte) == most) return false;
+    if (another) {
+        counters.strLetzteVBC = module;
+        ++counters.lngAnzahlObjekte;
+    }
+    counters.lngAnzahlToDos += static_cast<std::int32_t>(rows);
+    return true;
+}
 
 QString q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -209,7 +230,7 @@ void docAddIn::buildControls() {
     sbStatus_->addWidget(panels_[0], 1);
     sbStatus_->addPermanentWidget(panels_[1]);
 
-    pbFortschritt_ = new QProgressBar(this);
+    pbFortschritt_ = new results::RunProgressBar(this);
     pbFortschritt_->setObjectName(QStringLiteral("pbFortschritt"));
     pbFortschritt_->setRange(0, 100);
     pbFortschritt_->setTextVisible(false);
@@ -357,6 +378,7 @@ void docAddIn::PrüfungenDurchführen() {
     const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
+        rowsExpected_ = list_.size();
         OberflächeZurücksetzen();
         const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
         pbFortschritt_->setMaximum(vb::deref(components).Count());
@@ -378,7 +400,7 @@ void docAddIn::PrüfungenDurchführen() {
         std::int16_t counter = 0;
         for (std::size_t i = 0; i < all.size(); ++i) {
             counter = vb::checkedAdd<std::int16_t>(counter, 1);
-            pbFortschritt_->setValue(counter);
+            pbFortschritt_->step(counter);
             searchComponent(ahead, all, i);
             listRepaint.beforeYield();
             platform::current().doEvents();
@@ -408,22 +430,41 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
                                                        results::SearchAhead::workersForThisMachine(), *textCopies_);
         searchAhead_ = ahead.get();
     }
-    std::optional<std::vector<results::ResultRow>> rows;
-    if (vbc && mdl_VBAZettelwart::objAddInDoc.get() == this) rows = ahead->take(index, *vbc, Suchoptionen);
-    if (!rows) {
+    std::optional<std::vector<results::ResultRow>> found;
+    if (vbc && mdl_VBAZettelwart::objAddInDoc.get() == this) found = ahead->take(index, *vbc, Suchoptionen);
+    if (!found) {
         mdl_FindeToDos::FindToDos(vbc);
+        return;
+    }
+    std::vector<results::ResultRow>& rows = *found;
+    const std::u16string* module = ahead->moduleOfEveryRow(index);
+    if (module && countRowsOfOneModule(counters, *module, rows.size())) {
+        appendRows(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
     // could not count is not added.
     std::size_t counted = 0;
-    for (results::ResultRow& row : *rows) {
+    for (results::ResultRow& row : rows) {
         if (!vb::trap({kDokument, u"ErgebnisAnzeigeAddIn"}, [&] { results::countRow(counters, row); })) continue;
-        if (&row != &(*rows)[counted]) (*rows)[counted] = std::move(row);
+        if (&row != &rows[counted]) rows[counted] = std::move(row);
         ++counted;
     }
-    rows->resize(counted);
-    list_.append(std::move(*rows));
+    rows.resize(counted);
+    appendRows(std::move(rows));
+}
+
+// An empty list takes the rows whole, with their room: room for as many as
+// the run before found saves growing the list and moving its rows.
+void docAddIn::appendRows(std::vector<results::ResultRow>&& rows) {
+    if (!list_.empty() || rows.empty() || rowsExpected_ <= rows.capacity()) {
+        list_.append(std::move(rows));
+        return;
+    }
+    std::vector<results::ResultRow> room;
+    room.reserve(rowsExpected_);
+    std::move(rows.begin(), rows.end(), std::back_inserter(room));
+    list_.append(std::move(room));
 }
 
 void docAddIn::stopCommand() {

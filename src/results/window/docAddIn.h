@@ -19,13 +19,13 @@
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QToolBar;
 class QTableView;
 
 namespace results {
 class ResultTableModel;
+class RunProgressBar;
 class SearchAhead;
 class TextCopies;
 }
@@ -87,6 +87,7 @@ private:
     void PrüfungenDurchführen();
     void searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
                          const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t index);
+    void appendRows(std::vector<results::ResultRow>&& rows);
     void ExportToDos();
     void stopCommand();
     void showSortOrder();
@@ -94,6 +95,7 @@ private:
 
     results::ResultList list_;
     std::uint64_t runsStarted_ = 0;
+    std::size_t rowsExpected_ = 0;  // the rows of the run before
     results::SearchAhead* searchAhead_ = nullptr;  // the innermost run's
     std::unique_ptr<results::TextCopies> textCopies_;  // the last run's
     Geometry geometry_;
@@ -101,7 +103,7 @@ private:
     std::array<QAction*, 9> buttons_{};
     QStatusBar* sbStatus_ = nullptr;
     std::array<QLabel*, 2> panels_{};
-    QProgressBar* pbFortschritt_ = nullptr;
+    results::RunProgressBar* pbFortschritt_ = nullptr;
     QTableView* lvwErgebnis_ = nullptr;
     results::ResultTableModel* model_ = nullptr;
 };

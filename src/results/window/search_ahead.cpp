@@ -30,13 +30,22 @@ public:
     }
     void OberflächeZurücksetzen() override { rows.clear(); }
     // The search makes these afresh for every hit and does not read them
-    // back; the walk counts each row, which fills in "Deklaration".
+    // back. "Deklaration" is filled in here, as counting the row would.
     void ErgebnisAnzeigeAddIn(std::u16string& strNameVBC, std::u16string& strProcName, std::u16string& strToDo,
                               std::int32_t& lngZeile) override {
+        if (strProcName.empty()) strProcName = kDeklaration;
+        ofTheComponent = ofTheComponent && strNameVBC == *component;
         rows.push_back(rowOfHit(std::move(strNameVBC), std::move(strProcName), std::move(strToDo), lngZeile));
+    }
+    void start(const std::u16string& name) {
+        rows.clear();
+        component = &name;
+        ofTheComponent = true;
     }
 
     std::vector<ResultRow> rows;
+    const std::u16string* component = nullptr;  // the name of the component searched
+    bool ofTheComponent = true;                 // every row's module is that name
 };
 
 // The same lines over the same text. Narrow text never changes once read
@@ -78,6 +87,7 @@ struct SearchAhead::Slot {
     std::shared_ptr<const vbide::LineBuffer> text;
     // Set by the worker that searched it, before the state says so.
     std::vector<ResultRow> rows;
+    bool ofItsName = false;  // every row's module is `name`
     bool usable = false;
     std::atomic<int> state{kOpen};
 };
@@ -156,12 +166,13 @@ void SearchAhead::work() {
         try {
             auto copy = std::make_shared<vbide::MemoryVBComponent>(slot.name, slot.type);
             copy->setCode(*slot.text);
-            collector->rows.clear();
+            collector->start(slot.name);
             vb::KeptReports kept;
             mdl_FindeToDos::FindToDos(copy);
             // With a report on the way the walk searches it again and shows
             // the reports itself, among its rows as they come.
             slot.usable = kept.take().empty();
+            slot.ofItsName = collector->ofTheComponent;
             slot.rows = std::move(collector->rows);
         } catch (...) {
             slot.usable = false;
@@ -191,6 +202,12 @@ std::optional<std::vector<ResultRow>> SearchAhead::take(std::size_t index, vbide
     const auto module = live ? live->memoryModule() : nullptr;
     if (!module || live->Name() != slot.name || !sameText(module->buffer(), *slot.text)) return std::nullopt;
     return std::move(slot.rows);
+}
+
+const std::u16string* SearchAhead::moduleOfEveryRow(std::size_t index) const {
+    if (index >= count_) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.ofItsName ? &slot.name : nullptr;
 }
 
 }  // namespace results

@@ -53,10 +53,13 @@ public:
 
     // On the UI thread, in the walk's order: the rows of component `index`
     // (the same object as given), found ahead and still valid for it under
-    // `now`; nothing when the caller must search it itself. Waits only for
-    // a component a worker is searching at this moment.
+    // `now`, "Deklaration" filled in; nothing when the caller must search it
+    // itself. Waits only for a component a worker is searching at this moment.
     std::optional<std::vector<ResultRow>> take(std::size_t index, vbide::VBComponent& component,
                                                const SuchoptionenTyp& now);
+    // After `take` gave the rows of component `index`: its name when that
+    // is every row's module (valid while this object lives), else null.
+    const std::u16string* moduleOfEveryRow(std::size_t index) const;
 
     // Whether the workers search with these options.
     bool searchesWith(const SuchoptionenTyp& options) const;

@@ -1,4 +1,11 @@
+#include "drawn.h"
 #include "window_fixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -44,6 +51,40 @@ TEST_F(WindowTest, DurationAndProgressDuringTheRun) {
     EXPECT_EQ(stopEnabled, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(panel("Dauer"), QStringLiteral("Dauer: 01:15"));
     EXPECT_EQ(fake.doEventsCount, 3);
+}
+
+// The bar as the window shows it (what was painted, not drawn again)
+// against a plain progress bar of the same size at `value` of `maximum`.
+bool barShows(QWidget& window, QProgressBar& bar, int value, int maximum) {
+    const QRect where = QRect(bar.mapTo(&window, QPoint(0, 0)), bar.size()) & window.rect();
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(window.winId(), where.x(), where.y(), where.width(), where.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QProgressBar plain;
+    plain.resize(bar.size());
+    plain.setTextVisible(false);
+    plain.setRange(0, maximum);
+    plain.setValue(value);
+    return shown == drawn::grab(plain, QRect(QPoint(0, 0), where.size()));
+}
+
+// The list and the bar are painted in a yield at most every 100 ms; what
+// they show then is the run's state at that yield.
+TEST_F(WindowTest, TheProgressBarShowsTheStepOfTheYieldItIsPaintedIn) {
+    for (int i = 0; i < 8; ++i) module(u"M" + letter(u'1', i), 1);
+    auto* bar = child<QProgressBar>("pbFortschritt");
+    std::vector<bool> shows4, shows5;
+    fake.onDoEvents = [&] {
+        if (fake.doEventsCount == 3) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        QCoreApplication::processEvents();
+        shows4.push_back(barShows(*document, *bar, 4, 8));
+        shows5.push_back(barShows(*document, *bar, 5, 8));
+    };
+    click(1);
+    // Painted in the fourth yield, then not again until the run ends.
+    EXPECT_EQ(shows4, (std::vector<bool>{false, false, false, true, true, true, true, true}));
+    EXPECT_EQ(shows5, std::vector<bool>(8, false));
 }
 
 TEST_F(WindowTest, StopInTheYieldAfterTheSecondOfFiveComponents) {
