@@ -37,8 +37,10 @@ struct HitFilter {
 // What the search found in one component, made ready for the list on the
 // thread that found it, and the error reports it kept.
 struct ComponentOutcome {
-    std::vector<results::ResultRow> rows;  // tagged from 0, counted ("Deklaration" filled in)
-    std::vector<HitLocation> locations;    // by the rows' tags; source 0 is the component's
+    // Tagged from 0, counted ("Deklaration" filled in); with RowsKept::OneForAll
+    // one row, whose location names the texts of all.
+    std::vector<results::ResultRow> rows;
+    std::vector<HitLocation> locations;  // by the rows' tags; source 0 is the component's
     // The rows counted as if they came behind a row of the component's first module.
     results::RunCounters counted;
     SourceFile source;

@@ -240,6 +240,10 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
         std::int32_t lngSpalte = 0;
         ContinuedLines continued;
         HitLines hitLines;
+        // Room kept from hit to hit; every hit sets them afresh.
+        std::u16string strToDo;
+        std::u16string strNameVBC;
+        std::u16string strProcName;
         while (true) {
             std::int32_t endLine = vb::deref(module).CountOfLines();
             std::int32_t endColumn = -1;
@@ -250,11 +254,15 @@ void FindToDos(const std::shared_ptr<vbide::VBComponent>& vbc) {
             const std::u16string_view line = hitLines.line();
             if (!isInQuotes(line, lngSpalte) && trappedIsInComment(module, &hitLines, lngZeile, lngSpalte, continued)) {
                 const std::size_t cut = static_cast<std::size_t>(lngSpalte - 1) + Suchoptionen.ToDoSuchwort.size();
-                std::u16string strToDo(text::trimSpaces(cut < line.size() ? line.substr(cut) : u""));
+                strToDo.assign(text::trimSpaces(cut < line.size() ? line.substr(cut) : u""));
                 // The name does not change during the search: read once.
-                std::u16string strNameVBC = named ? extras.title : vbc->Name();
+                if (named) {
+                    strNameVBC.assign(extras.title);
+                } else {
+                    strNameVBC = vbc->Name();
+                }
                 vbide::vbext_ProcKind kind{};
-                std::u16string strProcName = module->ProcOfLine(lngZeile, kind);
+                strProcName = module->ProcOfLine(lngZeile, kind);
                 std::int32_t zeile = lngZeile;
                 mdl_ErgebnisAnzeige::ErgebnisAnzeige(strNameVBC, strProcName, strToDo, zeile);
             }

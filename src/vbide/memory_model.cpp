@@ -104,7 +104,7 @@ std::u16string MemoryCodeModule::ProcOfLine(std::int32_t line, vbext_ProcKind& p
     requireLine(line, 1, lines_.count());
     const ProcedureSpan* span = procedures_.procedureOf(lines_, line);
     procKind = span ? span->kind : vbext_ProcKind::vbext_pk_Proc;
-    return span ? span->name : std::u16string();
+    return span ? ProcedureMapper::nameOf(lines_, *span) : std::u16string();
 }
 
 std::shared_ptr<vbide::CodePane> MemoryCodeModule::CodePane() {

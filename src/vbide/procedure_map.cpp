@@ -80,8 +80,15 @@ bool mayDeclareProcedure(View<Char> line, std::size_t first) {
     return c == u'p' || c == u'f' || c == u's';
 }
 
+// A header's name as it stands in the line, and its kind.
 template <class Char>
-std::optional<ProcedureHeader> parseHeader(View<Char> line) {
+struct HeaderAt {
+    View<Char> name;
+    vbext_ProcKind kind;
+};
+
+template <class Char>
+std::optional<HeaderAt<Char>> parseHeader(View<Char> line) {
     std::size_t at = skipBlanks(line, 0);
     (void)(take(line, at, "Public") || take(line, at, "Private") || take(line, at, "Friend"));
     take(line, at, "Static");
@@ -97,20 +104,20 @@ std::optional<ProcedureHeader> parseHeader(View<Char> line) {
         return std::nullopt;
     }
     if (at >= line.size()) return std::nullopt;
-    std::u16string name;
+    View<Char> name;
     if (line[at] == Char('[')) {
         const std::size_t close = line.find(Char(']'), at + 1);
         if (close == View<Char>::npos || close == at + 1) return std::nullopt;
-        name = wideText(line.substr(at + 1, close - at - 1));
+        name = line.substr(at + 1, close - at - 1);
     } else {
         std::size_t end = at;
         while (end < line.size() && isWordAt(line, end)) ++end;
         if (end == at) return std::nullopt;
-        name = wideText(line.substr(at, end - at));
+        name = line.substr(at, end - at);
         if (end < line.size() && isTypeCharacter(line[end])) ++end;
         if (end < line.size() && !isBlank(line[end]) && line[end] != Char('(')) return std::nullopt;
     }
-    return ProcedureHeader{std::move(name), kind};
+    return HeaderAt<Char>{name, kind};
 }
 
 // "End Sub", "End Function" or "End Property" at `at`.
@@ -289,7 +296,9 @@ View<Char> textOf(const LineBuffer& lines) {
 }  // namespace
 
 std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine) {
-    return parseHeader(logicalLine);
+    const auto header = parseHeader(logicalLine);
+    if (!header) return std::nullopt;
+    return ProcedureHeader{std::u16string(header->name), header->kind};
 }
 
 bool endsProcedure(std::u16string_view logicalLine) {
@@ -298,7 +307,9 @@ bool endsProcedure(std::u16string_view logicalLine) {
 
 ProcedureMap mapProcedures(const LineBuffer& lines) {
     ProcedureMapper mapper;
-    return mapper.whole(lines);
+    ProcedureMap map = mapper.whole(lines);
+    for (ProcedureSpan& span : map.procedures) span.name = ProcedureMapper::nameOf(lines, span), span.nameSize = 0;
+    return map;
 }
 
 bool ProcedureMapper::knows(std::int32_t line, std::int32_t next, bool open) const {
@@ -328,12 +339,17 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
                 };
                 const std::size_t from = lines.lineStart(n);
                 if (from < markFrom_ || from > markAt_) markFrom_ = from, markAt_ = nextEndWord(text, from);
+                // As far as asked, but never into a logical line; when the
+                // mark lies beyond, its line need not be known.
+                std::int32_t stop = line + 1;
+                while (stop <= count && continuesAt(stop - 1)) ++stop;
+                if (stop <= count ? markAt_ >= lines.lineStart(stop) : markAt_ >= text.size()) {
+                    n = stop;
+                    continue;
+                }
                 std::int32_t marked = markAt_ >= text.size() ? count + 1 : lineFrom(lines, n, markAt_);
                 while (marked > n && marked <= count && continuesAt(marked - 1)) --marked;
                 if (marked > n) {
-                    // As far as asked, but never into a logical line.
-                    std::int32_t stop = line + 1;
-                    while (stop <= count && continuesAt(stop - 1)) ++stop;
                     n = std::min(marked, stop);
                     continue;
                 }
@@ -342,7 +358,8 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
         std::size_t start = lines.lineStart(n);
         View<Char> logical(d + start, lines.lineEnd(n) - start);
         std::size_t first = 0;
-        std::size_t colon = View<Char>::npos;  // the first in the line
+        std::size_t colon = View<Char>::npos;  // the first in the line, once looked for
+        bool colonKnown = true;
         if (n < count && continues(logical)) {
             joined.clear();
             while (continues(logical) && n < count) {
@@ -359,12 +376,20 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
         } else {
             const std::size_t end = start + logical.size();
             first = skipIndent(d, start, end, text.size()) - start;
-            colon = colons.within(start, end);
-            if (colon != View<Char>::npos) colon -= start;
+            colonKnown = false;
         }
+        // Only an End statement and a header look for colons.
+        const auto colonOf = [&] {
+            if (!colonKnown) {
+                colon = colons.within(start, start + logical.size());
+                if (colon != View<Char>::npos) colon -= start;
+                colonKnown = true;
+            }
+            return colon;
+        };
         const std::int32_t last = n++;
         if (open) {
-            if (closesProcedure(logical, first, colon)) {
+            if (closesProcedure(logical, first, colonOf())) {
                 map.procedures.back().lastLine = last;
                 open = false;
             }
@@ -375,8 +400,15 @@ void ProcedureMapper::read(const LineBuffer& lines, std::int32_t line) {
                 if (map.procedures.empty()) map.declarationsEnd = lastCode;
                 const std::int32_t firstLine =
                     map.procedures.empty() ? map.declarationsEnd + 1 : map.procedures.back().lastLine + 1;
-                map.procedures.push_back(ProcedureSpan{firstLine, count, std::move(header->name), header->kind});
-                open = !endsProc(logical, first, colon);
+                ProcedureSpan& span = map.procedures.emplace_back(ProcedureSpan{firstLine, count, {}, header->kind});
+                // A name standing in the module's bytes is widened only when asked for.
+                if (std::is_same_v<Char, char> && logical.data() == d + start) {
+                    span.nameAt = static_cast<std::uint32_t>(header->name.data() - d);
+                    span.nameSize = static_cast<std::uint32_t>(header->name.size());
+                } else {
+                    span.name = wideText(header->name);
+                }
+                open = !endsProc(logical, first, colonOf());
                 if (!open) map.procedures.back().lastLine = last;
                 continue;
             }
@@ -409,6 +441,11 @@ const ProcedureSpan* ProcedureMapper::procedureOf(const LineBuffer& lines, std::
 const ProcedureMap& ProcedureMapper::whole(const LineBuffer& lines) {
     if (!done_) procedureOf(lines, lines.count() + 1);
     return map_;
+}
+
+std::u16string ProcedureMapper::nameOf(const LineBuffer& lines, const ProcedureSpan& span) {
+    if (span.nameSize == 0) return span.name;
+    return wideText(lines.narrow().substr(span.nameAt, span.nameSize));
 }
 
 const ProcedureSpan* procedureOfLine(const ProcedureMap& map, std::int32_t line) {

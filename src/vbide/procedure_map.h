@@ -17,8 +17,10 @@ namespace vbide {
 struct ProcedureSpan {
     std::int32_t firstLine;
     std::int32_t lastLine;
-    std::u16string name;
+    std::u16string name;  // empty while the name stands in the narrow text: see nameOf
     vbext_ProcKind kind;
+    std::uint32_t nameAt = 0;    // where the name's bytes start in the narrow text
+    std::uint32_t nameSize = 0;  // 0: the name is `name`
 };
 
 struct ProcedureMap {
@@ -44,6 +46,8 @@ public:
     const ProcedureSpan* procedureOf(const LineBuffer& lines, std::int32_t line);
     // Reads to the end.
     const ProcedureMap& whole(const LineBuffer& lines);
+    // The name of a span of this map, with the lines it was read from.
+    static std::u16string nameOf(const LineBuffer& lines, const ProcedureSpan& span);
 
 private:
     // Reads logical lines until `line` is known (or, with `line` past the

@@ -55,9 +55,19 @@ TEST(ProcOfLine, HeaderShapes) {
         {u"Private Property Set Ziel(o As Object)", u"Ziel", vbext_ProcKind::vbext_pk_Set},
         {u"Public Sub [Mein Makro]()", u"Mein Makro", vbext_ProcKind::vbext_pk_Proc},
         {u"  Sub Eingerückt", u"Eingerückt", vbext_ProcKind::vbext_pk_Proc},
+        {u"Sub ŒuvreŠ()", u"ŒuvreŠ", vbext_ProcKind::vbext_pk_Proc},  // bytes of 0x80..0x9F
+        {u"Sub Имя()", u"Имя", vbext_ProcKind::vbext_pk_Proc},  // no Windows-1252 bytes: UTF-16 text
+        {u"Public Function _\n  Fortgesetzt$()", u"Fortgesetzt", vbext_ProcKind::vbext_pk_Proc},
     };
     for (const auto& c : cases) {
-        auto module = moduleOf({u"Dim x", c.header, u"End Sub"});
+        // The last case's header is two lines: line 2 still belongs to it.
+        std::vector<std::u16string> lines{u"Dim x"};
+        for (std::size_t at = 0, next; at != std::u16string::npos; at = next == std::u16string::npos ? next : next + 1) {
+            next = c.header.find(u'\n', at);
+            lines.push_back(c.header.substr(at, next == std::u16string::npos ? std::u16string::npos : next - at));
+        }
+        lines.push_back(u"End Sub");
+        auto module = moduleOf(lines);
         vbext_ProcKind kind{};
         EXPECT_EQ(module->ProcOfLine(2, kind), c.name);
         EXPECT_EQ(kind, c.kind);
