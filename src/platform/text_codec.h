@@ -19,6 +19,13 @@ void appendUtf8(std::string& out, std::u16string_view text);
 // appendUtf8 of each piece in turn: a surrogate pair split between two
 // pieces counts as two lone surrogates.
 void appendUtf8(std::string& out, std::span<const std::u16string_view> pieces);
+// A piece of output: bytes already in UTF-8, then text to encode.
+struct Utf8Piece {
+    std::string_view encoded;
+    std::u16string_view text;
+};
+// Each piece's bytes, then its text as appendUtf8 writes it.
+void appendUtf8(std::string& out, std::span<const Utf8Piece> pieces);
 // The texts appendUtf8Escaped writes for some ASCII units (at most six
 // bytes each), and whether a lone surrogate becomes its \uxxxx escape
 // instead of U+FFFD.
