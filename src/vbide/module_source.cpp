@@ -336,25 +336,33 @@ inline bool isVbWordAt(const char* d, std::size_t n, std::size_t at) {
     return at + 3 < n && asciiWordAt(std::string_view(d, n), at + 1, "VB_");
 }
 
+// isMemberAttribute for the line from `start` to `end` of `n` bytes at `d`.
+// Not inlined: the walk asks only for lines that hold ".VB_", and inlined
+// its look at the indent costs every line a few instructions.
+[[gnu::noinline]] bool isMemberAttributeAt(const char* d, std::size_t start, std::size_t end, std::size_t n) {
+    return isMemberAttribute(std::string_view(d + start, end - start), skipIndent(d, start, end, n) - start);
+}
+
 // What 64 bytes hold, one bit a byte: line ends (CR, and LF but where it
 // follows a CR of the same 64), "." with "_" three bytes after it (where
-// ".VB_" may stand), and NUL bytes. Reads 67 bytes.
+// ".VB_" may stand), and whether a NUL byte is among them. Reads 67 bytes.
 struct BlockBits {
     std::uint64_t breaks;
     std::uint64_t dots;
-    std::uint64_t nuls;
+    std::uint32_t nuls;  // not 0 when a NUL byte is among them
 };
 constexpr std::size_t kBlock = 64;
 constexpr std::size_t kBlockReach = kBlock + 3;
 
 inline BlockBits combined(std::uint64_t crs, std::uint64_t lfs, std::uint64_t dots, std::uint64_t lows,
-                          std::uint64_t nuls) {
+                          std::uint32_t nuls) {
     return {crs | (lfs & ~(crs << 1)), dots & lows, nuls};
 }
 
 #if defined(__SSE2__)
 inline BlockBits blockBitsSse2(const char* at) {
-    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0, nuls = 0;
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    __m128i least = _mm_set1_epi8(-1);
     for (unsigned part = 0; part < 4; ++part) {
         const char* p = at + 16 * part;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -368,14 +376,16 @@ inline BlockBits blockBitsSse2(const char* at) {
         lfs |= bits(bytes, '\n');
         dots |= bits(bytes, '.');
         lows |= bits(later, '_');
-        nuls |= bits(bytes, '\0');
+        least = _mm_min_epu8(least, bytes);
     }
+    const auto nuls = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())));
     return combined(crs, lfs, dots, lows, nuls);
 }
 
 // The same with 32 bytes a compare, where the processor has them.
 __attribute__((target("avx2"))) inline BlockBits blockBitsAvx2(const char* at) {
-    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0, nuls = 0;
+    std::uint64_t crs = 0, lfs = 0, dots = 0, lows = 0;
+    __m256i least = _mm256_set1_epi8(-1);
     for (unsigned part = 0; part < 2; ++part) {
         const char* p = at + 32 * part;
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -389,8 +399,10 @@ __attribute__((target("avx2"))) inline BlockBits blockBitsAvx2(const char* at) {
         lfs |= bits(bytes, '\n');
         dots |= bits(bytes, '.');
         lows |= bits(later, '_');
-        nuls |= bits(bytes, '\0');
+        least = _mm256_min_epu8(least, bytes);
     }
+    const auto nuls =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256())));
     return combined(crs, lfs, dots, lows, nuls);
 }
 #endif
@@ -446,8 +458,7 @@ template <BlockBits (*blockBits)(const char*)>
         if (end - start > kMaxLineLength) {
             throw LineTooLong{physical + static_cast<std::int32_t>(count + hidden.between.size()) + 1};
         }
-        if (vbEnd > start &&
-            isMemberAttribute(std::string_view(d + start, end - start), skipIndent(d, start, end, n) - start)) {
+        if (vbEnd > start && isMemberAttributeAt(d, start, end, n)) {
             if (count == 0) {
                 ++hidden.atTop;
                 ++physical;
@@ -473,15 +484,21 @@ template <BlockBits (*blockBits)(const char*)>
             makeRoom(kBlock);
             auto [breaks, dots, blockNuls] = blockBits(d + i);
             nuls |= blockNuls;
+            if (start > i) breaks &= ~std::uint64_t{1};  // the LF of a CR LF that ended the block before
+            // Inside a block the byte after a line end can be read.
+            const auto breakAt = [&](std::size_t at) __attribute__((always_inline)) {
+                lineEnds(at);
+                start = at + 1 + static_cast<std::size_t>((d[at] == '\r') & (d[at + 1] == '\n'));
+            };
             while (dots != 0) {
                 // ".VB_" before a line end is seen before it.
                 const auto bit = static_cast<unsigned>(std::countr_zero(dots));
                 const std::uint64_t before = breaks & ((std::uint64_t{1} << bit) - 1);
-                for (; breaks & before; breaks &= breaks - 1) lineBreakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
+                for (; breaks & before; breaks &= breaks - 1) breakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
                 if (isVbWordAt(d, n, i + bit)) vbEnd = i + bit + 1;
                 dots &= dots - 1;
             }
-            for (; breaks != 0; breaks &= breaks - 1) lineBreakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
+            for (; breaks != 0; breaks &= breaks - 1) breakAt(i + static_cast<unsigned>(std::countr_zero(breaks)));
         }
         makeRoom(n - i + 1);
         for (; i < n; ++i) {

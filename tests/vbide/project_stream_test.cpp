@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +94,91 @@ TEST_F(Stream, TheFirstBrokenFileInPathOrderIsReportedWhicheverThreadFindsOneFir
         }
         EXPECT_EQ(stream.next()->components().size(), 1u) << threads << " threads";
     }
+}
+
+// Enough files that their folder is listed in several reads and loading
+// starts before its walk ends.
+constexpr int kListedInSeveralReads = 600;
+
+std::string moduleText(const std::string& name) { return "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: x\r\n"; }
+
+const std::string kBroken("kaputt\0", 7);
+
+// The error of the next project, empty if it loads.
+std::string nextError(vbide::ProjectStream& stream) {
+    try {
+        stream.next();
+    } catch (const vbide::LoadError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+vbide::StreamOptions onThreads(unsigned threads) {
+    vbide::StreamOptions options;
+    options.threads = threads;
+    return options;
+}
+
+TEST_F(Stream, FilesLoadedWhileTheirFolderIsWalkedComeInPathOrder) {
+    // Byte order, not the order of the walk: '.' < '/' < '0', and a
+    // folder's files are listed before its subfolders.
+    std::vector<std::string> files;
+    for (int m = 0; m < kListedInSeveralReads; ++m) files.push_back("Modul_" + std::to_string(m) + ".bas");
+    for (const char* file : {"a.bas", "a/b.bas", "a/c/d.bas", "a0.bas", "B.bas", "Modul_/x.bas", "Modul_1/y.bas"}) {
+        files.emplace_back(file);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) write("p/" + files[i], moduleText("K" + std::to_string(i)));
+    std::sort(files.begin(), files.end());
+    for (const unsigned threads : {1u, 2u, 4u, 15u}) {
+        vbide::ProjectStream stream({folder / "p"}, onThreads(threads));
+        const auto project = stream.next();
+        ASSERT_EQ(project->components().size(), files.size()) << threads << " threads";
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(project->components()[i]->origin().pathInFolder.string(), files[i]) << threads << " threads";
+        }
+    }
+}
+
+TEST_F(Stream, ErrorsOfFilesLoadedWhileTheirFolderIsWalkedAreTheFirstInPathOrder) {
+    // Found (and loaded) late, first by path: a subfolder's file before the
+    // folder's own ("m/" < "m1"), broken files and a name that comes twice.
+    for (int m = 0; m < kListedInSeveralReads; ++m) {
+        const std::string name = "m" + std::to_string(1000 + m) + ".bas";
+        write("kaputt/" + name, m % 50 == 17 ? kBroken : moduleText("K" + std::to_string(m)));
+        write("doppelt/" + name, moduleText("K" + std::to_string(m)));
+    }
+    write("kaputt/m/zz.bas", kBroken);
+    write("kaputt/n/zz.bas", kBroken);
+    write("doppelt/m/zz.bas", moduleText("k300"));
+    write("doppelt/n/zz.bas", moduleText("k301"));
+    const std::string doppelt = (folder / "doppelt").string();
+    for (const unsigned threads : {1u, 4u, 15u}) {
+        vbide::ProjectStream stream({folder / "kaputt", folder / "doppelt"}, onThreads(threads));
+        EXPECT_EQ(nextError(stream), (folder / "kaputt" / "m" / "zz.bas").string() +
+                                         ": ist keine Textdatei (enthält NUL-Bytes)")
+            << threads << " threads";
+        EXPECT_EQ(nextError(stream), doppelt + "/m1300.bas: Komponentenname „K300“ kommt doppelt vor (auch in " +
+                                         doppelt + "/m/zz.bas)")
+            << threads << " threads";
+    }
+}
+
+TEST_F(Stream, AFolderThatCannotBeReadFailsItsProjectThoughFilesBeforeItLoadedOrBroke) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    for (int m = 0; m < kListedInSeveralReads; ++m) {
+        write("p/m" + std::to_string(m) + ".bas", moduleText("K" + std::to_string(m)));
+    }
+    write("p/a.bas", kBroken);
+    write("p/zz/b.bas", moduleText("B"));
+    write("q/a.bas", moduleText("A"));
+    fs::permissions(folder / "p" / "zz", fs::perms::none);
+    for (const unsigned threads : {1u, 4u, 15u}) {
+        vbide::ProjectStream stream({folder / "p", folder / "q"}, onThreads(threads));
+        EXPECT_EQ(nextError(stream), (folder / "p" / "zz").string() + ": Zugriff verweigert") << threads << " threads";
+        EXPECT_EQ(stream.next()->components().size(), 1u) << threads << " threads";
+    }
+    fs::permissions(folder / "p" / "zz", fs::perms::owner_all);
 }
 
 std::size_t openDescriptors() {
