@@ -22,27 +22,70 @@ void appendDecimal(std::string& out, std::int64_t value) {
 
 namespace {
 
+// The export layout of a row as the texts between its cells, in UTF-8,
+// each followed by the cell that stands behind it: worked out once from
+// the layout itself.
+class TextLayout {
+public:
+    TextLayout() {
+        const results::ResultRow probe;
+        std::u16string between;
+        const auto cellOf = [&](std::u16string_view piece) {
+            for (std::size_t cell = 0; cell < probe.cells.size(); ++cell) {
+                if (piece.data() == probe.cells[cell].data()) return static_cast<int>(cell);
+            }
+            return -1;
+        };
+        results::forEachExportPiece(
+            probe,
+            [&](std::u16string_view piece) {
+                const int cell = cellOf(piece);
+                if (cell < 0) {
+                    between += piece;
+                    return;
+                }
+                steps_.at(count_++) = Step{text::toUtf8(between), cell};
+                between.clear();
+            },
+            [&] { between += u"\n"; });
+        steps_.at(count_++) = Step{text::toUtf8(between), -1};
+    }
+
+    void append(std::string& out, const results::ResultRow& row) const {
+        std::array<text::Utf8Piece, kMostSteps> pieces;
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Step& step = steps_[i];
+            pieces[i] = {step.before, step.cell < 0 ? std::u16string_view() : std::u16string_view(row.cells[step.cell])};
+        }
+        text::appendUtf8(out, std::span(pieces.data(), count_));
+    }
+
+private:
+    struct Step {
+        std::string before;
+        int cell = -1;  // none: the text behind the last cell
+    };
+    static constexpr std::size_t kMostSteps = 8;  // four cells, and the text behind them
+    std::array<Step, kMostSteps> steps_;
+    std::size_t count_ = 0;
+};
+
 void appendTextRow(std::string& out, const results::ResultRow& row, const HitLocation& /*location*/,
                    bool /*document*/, std::string_view /*path*/, std::string_view /*marker*/) {
-    constexpr std::size_t kPieces = 13;  // a row's export block: nine pieces and four line ends
-    std::array<std::u16string_view, kPieces> pieces;
-    std::size_t count = 0;
-    results::forEachExportPiece(
-        row, [&](std::u16string_view piece) { pieces.at(count++) = piece; },
-        [&] { pieces.at(count++) = u"\n"; });
-    text::appendUtf8(out, std::span(pieces.data(), count));
+    static const TextLayout kLayout;
+    kLayout.append(out, row);
 }
 
 // An array of objects, four spaces of indent per level, keys in this order.
 void appendJsonRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
                    std::string_view path, std::string_view marker) {
-    out += ",\n    {\n        \"modul\": ";
-    appendJsonString(out, row.cells[results::SpalteModul]);
-    out += ",\n        \"prozedur\": ";
-    appendJsonString(out, row.cells[results::SpalteProzedur]);
-    out += ",\n        \"todo\": ";
-    appendJsonString(out, row.cells[results::SpalteToDo]);
-    out += ",\n        \"zeile\": ";
+    // The three strings as appendJsonString writes them, in one pass.
+    const std::array<text::Utf8Piece, 3> strings{
+        text::Utf8Piece{",\n    {\n        \"modul\": \"", row.cells[results::SpalteModul]},
+        text::Utf8Piece{"\",\n        \"prozedur\": \"", row.cells[results::SpalteProzedur]},
+        text::Utf8Piece{"\",\n        \"todo\": \"", row.cells[results::SpalteToDo]}};
+    text::appendUtf8Escaped(out, strings, jsonStringEscapes());
+    out += "\",\n        \"zeile\": ";
     text::appendUtf8(out, row.cells[results::SpalteZeile]);
     out += ",\n        \"datei\": ";
     out += path;
@@ -57,17 +100,20 @@ void appendJsonRow(std::string& out, const results::ResultRow& row, const HitLoc
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
-void appendTsvField(std::string& out, std::u16string_view cell) {
+const text::Utf8Escapes& tsvEscapes() {
     static const text::Utf8Escapes kEscapes({{'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\\', "\\\\"}});
-    text::appendUtf8Escaped(out, cell, kEscapes);
+    return kEscapes;
 }
+
+void appendTsvField(std::string& out, std::u16string_view cell) { text::appendUtf8Escaped(out, cell, tsvEscapes()); }
 
 void appendTsvRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
                   std::string_view path, std::string_view marker) {
-    for (const auto& cell : row.cells) {
-        appendTsvField(out, cell);
-        out += '\t';
-    }
+    const std::array<text::Utf8Piece, 4> cells{
+        text::Utf8Piece{"", row.cells[0]}, text::Utf8Piece{"\t", row.cells[1]}, text::Utf8Piece{"\t", row.cells[2]},
+        text::Utf8Piece{"\t", row.cells[3]}};
+    text::appendUtf8Escaped(out, cells, tsvEscapes());
+    out += '\t';
     out += path;
     out += '\t';
     if (!document) appendDecimal(out, location.fileLine);

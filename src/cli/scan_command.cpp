@@ -37,8 +37,10 @@ struct HitFilter {
 // What the search found in one component, made ready for the list on the
 // thread that found it, and the error reports it kept.
 struct ComponentOutcome {
-    std::vector<results::ResultRow> rows;  // tagged from 0, counted ("Deklaration" filled in)
-    std::vector<HitLocation> locations;    // by the rows' tags; source 0 is the component's
+    // Tagged from 0, counted ("Deklaration" filled in); with RowsKept::OneForAll
+    // one row, whose location names the texts of all.
+    std::vector<results::ResultRow> rows;
+    std::vector<HitLocation> locations;  // by the rows' tags; source 0 is the component's
     // The rows counted as if they came behind a row of the component's first module.
     results::RunCounters counted;
     SourceFile source;
@@ -57,12 +59,37 @@ HitLocation locationOf(const FoundHit& hit, const vbide::SourceOrigin& origin) {
                        static_cast<std::uint32_t>(hit.marker), hit.row.cells[results::SpalteProzedur].empty()};
 }
 
+// The rows of the hits for a run that reads of them again only the sort
+// column (and the first row's Modul, which counts the component): each
+// hit's text is made from its row, which keeps its room for the thread's
+// next component, and the row kept holds copies of those cells alone.
+void sortColumnRowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
+                          std::int16_t sortColumn, ComponentOutcome& outcome) {
+    thread_local std::string made;  // room the thread keeps
+    made.clear();
+    const std::string path = maker.pathText(outcome.source.path);
+    const auto column = static_cast<std::size_t>(sortColumn);
+    for (FoundHit& hit : found) {
+        HitLocation& location = outcome.locations.emplace_back(locationOf(hit, origin));
+        results::countRow(outcome.counted, hit.row);
+        location.madeAt = static_cast<std::uint32_t>(made.size());
+        maker.append(made, hit.row, location, outcome.source.document, path);
+        location.madeSize = static_cast<std::uint32_t>(made.size() - location.madeAt);
+        results::ResultRow& row = outcome.rows.emplace_back();
+        row.tag = static_cast<std::uint32_t>(outcome.rows.size() - 1);
+        row.cells[column] = hit.row.cells[column];
+        if (row.tag == 0) row.cells[results::SpalteModul] = hit.row.cells[results::SpalteModul];
+    }
+    outcome.source.rowTexts = std::string(made);
+}
+
 // The rows of the hits, each counted and with its text made where the
 // maker makes texts.
 void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
                 RowsKept kept, std::int16_t sortColumn, ComponentOutcome& outcome) {
     outcome.rows.reserve(found.size());
     outcome.locations.reserve(found.size());
+    if (kept == RowsKept::SortColumn) return sortColumnRowsOfHits(found, origin, maker, sortColumn, outcome);
     for (FoundHit& hit : found) {
         outcome.locations.push_back(locationOf(hit, origin));
         outcome.rows.push_back(std::move(hit.row));
@@ -70,15 +97,6 @@ void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, co
         results::countRow(outcome.counted, outcome.rows.back());
     }
     maker.make(outcome.source, outcome.rows, outcome.locations);
-    if (kept != RowsKept::SortColumn) return;
-    // Let go of here, the room is the next component's on this thread.
-    for (results::ResultRow& row : outcome.rows) {
-        for (std::size_t column = 0; column < row.cells.size(); ++column) {
-            if (column != results::SpalteModul && column != static_cast<std::size_t>(sortColumn)) {
-                row.cells[column] = std::u16string();
-            }
-        }
-    }
 }
 
 // A component's rows as one row standing for all of them, for a run that

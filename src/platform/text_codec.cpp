@@ -134,20 +134,34 @@ char* unicodeEscape(char* to, char16_t unit) {
     return to;
 }
 
+std::string_view encodedOf(std::u16string_view /*piece*/) { return {}; }
+std::u16string_view textOf(std::u16string_view piece) { return piece; }
+std::string_view encodedOf(const Utf8Piece& piece) { return piece.encoded; }
+std::u16string_view textOf(const Utf8Piece& piece) { return piece.text; }
+
 // Written through a pointer into room for the longest encoding (three
 // bytes a unit, a surrogate pair four for two, an escape at most six),
 // then cut back: one size check for all pieces instead of one a byte.
 // Runs of ASCII units that need no escape are narrowed at once.
-template <bool kEscaping>
-void writeUtf8(std::string& out, std::span<const std::u16string_view> pieces, const Utf8Escapes* escapes) {
-    std::size_t units = 0;
-    for (const std::u16string_view piece : pieces) units += piece.size();
+
+template <bool kEscaping, class Piece>
+void writeUtf8(std::string& out, std::span<const Piece> pieces, const Utf8Escapes* escapes) {
+    std::size_t room = 0;
+    for (const Piece& piece : pieces) {
+        room += encodedOf(piece).size() + (kEscaping ? Utf8Escapes::kLongest : 3) * textOf(piece).size();
+    }
     const std::size_t before = out.size();
-    out.resize(before + (kEscaping ? Utf8Escapes::kLongest : 3) * units);
+    out.resize(before + room);
     char* to = out.data() + before;
-    for (const std::u16string_view piece : pieces) {
-        const char16_t* from = piece.data();
-        const char16_t* const end = from + piece.size();
+    for (const Piece& piece : pieces) {
+        const std::string_view encoded = encodedOf(piece);
+        if (!encoded.empty()) {
+            std::memcpy(to, encoded.data(), encoded.size());
+            to += encoded.size();
+        }
+        const std::u16string_view text = textOf(piece);
+        const char16_t* from = text.data();
+        const char16_t* const end = from + text.size();
         while (from != end) {
             if (end - from >= 8) {
                 const std::size_t run = narrowPlainPrefix(from, end, to, escapes);
@@ -200,7 +214,11 @@ void appendUtf8(std::string& out, std::span<const std::u16string_view> pieces) {
     writeUtf8<false>(out, pieces, nullptr);
 }
 
-void appendUtf8(std::string& out, std::u16string_view text) { writeUtf8<false>(out, std::span(&text, 1), nullptr); }
+void appendUtf8(std::string& out, std::span<const Utf8Piece> pieces) { writeUtf8<false>(out, pieces, nullptr); }
+
+void appendUtf8(std::string& out, std::u16string_view text) {
+    writeUtf8<false>(out, std::span<const std::u16string_view>(&text, 1), nullptr);
+}
 
 Utf8Escapes::Utf8Escapes(std::initializer_list<Escape> escapes, bool loneSurrogatesEscaped)
     : loneSurrogatesEscaped_(loneSurrogatesEscaped) {
@@ -219,7 +237,11 @@ void Utf8Escapes::set(char unit, std::string_view text) {
 }
 
 void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Escapes& escapes) {
-    writeUtf8<true>(out, std::span(&text, 1), &escapes);
+    writeUtf8<true>(out, std::span<const std::u16string_view>(&text, 1), &escapes);
+}
+
+void appendUtf8Escaped(std::string& out, std::span<const Utf8Piece> pieces, const Utf8Escapes& escapes) {
+    writeUtf8<true>(out, pieces, &escapes);
 }
 
 std::string toUtf8(std::u16string_view text) {

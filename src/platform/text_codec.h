@@ -19,6 +19,13 @@ void appendUtf8(std::string& out, std::u16string_view text);
 // appendUtf8 of each piece in turn: a surrogate pair split between two
 // pieces counts as two lone surrogates.
 void appendUtf8(std::string& out, std::span<const std::u16string_view> pieces);
+// A piece of output: bytes already in UTF-8, then text to encode.
+struct Utf8Piece {
+    std::string_view encoded;
+    std::u16string_view text;
+};
+// Each piece's bytes, then its text as appendUtf8 writes it.
+void appendUtf8(std::string& out, std::span<const Utf8Piece> pieces);
 // The texts appendUtf8Escaped writes for some ASCII units (at most six
 // bytes each), and whether a lone surrogate becomes its \uxxxx escape
 // instead of U+FFFD.
@@ -49,6 +56,8 @@ private:
 
 // appendUtf8, with the units `escapes` names written as their texts.
 void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Escapes& escapes);
+// The same for each piece's text, behind the piece's bytes as they are.
+void appendUtf8Escaped(std::string& out, std::span<const Utf8Piece> pieces, const Utf8Escapes& escapes);
 
 // Malformed UTF-8 becomes U+FFFD, one per offending byte.
 std::u16string fromUtf8(std::string_view bytes);

@@ -118,6 +118,21 @@ TEST(Utf8, EveryKindOfUnitAtEveryPlaceAroundTheBlocks) {
                     out = "x";
                     text::appendUtf8(out, pieces);
                     ASSERT_EQ(out, "x" + before + other.plain + after) << size << ' ' << at << ' ' << split;
+                    // The same behind bytes already encoded, which go out as they are.
+                    const std::array<text::Utf8Piece, 2> encodedFirst{text::Utf8Piece{"\xC3\xA4:", pieces[0]},
+                                                                      text::Utf8Piece{"|", pieces[1]}};
+                    out = "x";
+                    text::appendUtf8(out, encodedFirst);
+                    const std::string whole8 = before + other.plain + after;
+                    const std::size_t cut = split <= at ? split : split - other.units.size() + other.plain.size();
+                    ASSERT_EQ(out, "x\xC3\xA4:" + whole8.substr(0, cut) + "|" + whole8.substr(cut))
+                        << size << ' ' << at << ' ' << split;
+                    out = "x";
+                    text::appendUtf8Escaped(out, encodedFirst, escapes);
+                    const std::string escaped8 = before + other.escaped + after;
+                    const std::size_t escapedCut = split <= at ? split : split - 1 + other.escaped.size();
+                    ASSERT_EQ(out, "x\xC3\xA4:" + escaped8.substr(0, escapedCut) + "|" + escaped8.substr(escapedCut))
+                        << size << ' ' << at << ' ' << split;
                 }
             }
         }
