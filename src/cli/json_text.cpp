@@ -15,10 +15,14 @@ text::Utf8Escapes jsonEscapes(bool loneSurrogatesEscaped) {
     return escapes;
 }
 
-void appendJsonString(std::string& out, std::u16string_view text) {
+const text::Utf8Escapes& jsonStringEscapes() {
     static const text::Utf8Escapes kEscapes = jsonEscapes(true);
+    return kEscapes;
+}
+
+void appendJsonString(std::string& out, std::u16string_view text) {
     out += '"';
-    text::appendUtf8Escaped(out, text, kEscapes);
+    text::appendUtf8Escaped(out, text, jsonStringEscapes());
     out += '"';
 }
 

@@ -11,6 +11,8 @@
 namespace cli {
 
 void appendJsonString(std::string& out, std::u16string_view text);
+// The escapes appendJsonString writes a string's text with.
+const text::Utf8Escapes& jsonStringEscapes();
 
 // The escapes of a JSON string: `"`, `\`, \b \f \n \r \t, the other
 // control characters as \u00xx; a lone surrogate as its \u escape or as

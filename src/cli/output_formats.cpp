@@ -79,13 +79,13 @@ void appendTextRow(std::string& out, const results::ResultRow& row, const HitLoc
 // An array of objects, four spaces of indent per level, keys in this order.
 void appendJsonRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
                    std::string_view path, std::string_view marker) {
-    out += ",\n    {\n        \"modul\": ";
-    appendJsonString(out, row.cells[results::SpalteModul]);
-    out += ",\n        \"prozedur\": ";
-    appendJsonString(out, row.cells[results::SpalteProzedur]);
-    out += ",\n        \"todo\": ";
-    appendJsonString(out, row.cells[results::SpalteToDo]);
-    out += ",\n        \"zeile\": ";
+    // The three strings as appendJsonString writes them, in one pass.
+    const std::array<text::Utf8Piece, 3> strings{
+        text::Utf8Piece{",\n    {\n        \"modul\": \"", row.cells[results::SpalteModul]},
+        text::Utf8Piece{"\",\n        \"prozedur\": \"", row.cells[results::SpalteProzedur]},
+        text::Utf8Piece{"\",\n        \"todo\": \"", row.cells[results::SpalteToDo]}};
+    text::appendUtf8Escaped(out, strings, jsonStringEscapes());
+    out += "\",\n        \"zeile\": ";
     text::appendUtf8(out, row.cells[results::SpalteZeile]);
     out += ",\n        \"datei\": ";
     out += path;
@@ -100,17 +100,20 @@ void appendJsonRow(std::string& out, const results::ResultRow& row, const HitLoc
 }
 
 // Tab, line breaks and backslash are escaped, so every row stays one line.
-void appendTsvField(std::string& out, std::u16string_view cell) {
+const text::Utf8Escapes& tsvEscapes() {
     static const text::Utf8Escapes kEscapes({{'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\\', "\\\\"}});
-    text::appendUtf8Escaped(out, cell, kEscapes);
+    return kEscapes;
 }
+
+void appendTsvField(std::string& out, std::u16string_view cell) { text::appendUtf8Escaped(out, cell, tsvEscapes()); }
 
 void appendTsvRow(std::string& out, const results::ResultRow& row, const HitLocation& location, bool document,
                   std::string_view path, std::string_view marker) {
-    for (const auto& cell : row.cells) {
-        appendTsvField(out, cell);
-        out += '\t';
-    }
+    const std::array<text::Utf8Piece, 4> cells{
+        text::Utf8Piece{"", row.cells[0]}, text::Utf8Piece{"\t", row.cells[1]}, text::Utf8Piece{"\t", row.cells[2]},
+        text::Utf8Piece{"\t", row.cells[3]}};
+    text::appendUtf8Escaped(out, cells, tsvEscapes());
+    out += '\t';
     out += path;
     out += '\t';
     if (!document) appendDecimal(out, location.fileLine);

@@ -47,10 +47,11 @@ struct ComponentOutcome {
     std::vector<platform::MessageBoxRequest> reports;
 };
 
-// What the run keeps of a component's rows once their texts are made.
+// What the run keeps of a component's rows once their texts are made; a
+// reader of the rows after the search must keep them whole here.
 enum class RowsKept {
     All,         // they are read again (a baseline, an export file, a format that makes no texts)
-    SortColumn,  // only the order reads them: the cells of the sort column and Modul
+    SortColumn,  // only the order reads them: the sort column (and a component's first Modul)
     OneForAll,   // the order by Modul only: one row stands for all of a component's rows
 };
 

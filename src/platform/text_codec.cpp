@@ -240,6 +240,10 @@ void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Esc
     writeUtf8<true>(out, std::span<const std::u16string_view>(&text, 1), &escapes);
 }
 
+void appendUtf8Escaped(std::string& out, std::span<const Utf8Piece> pieces, const Utf8Escapes& escapes) {
+    writeUtf8<true>(out, pieces, &escapes);
+}
+
 std::string toUtf8(std::u16string_view text) {
     std::string out;
     appendUtf8(out, text);

@@ -56,6 +56,8 @@ private:
 
 // appendUtf8, with the units `escapes` names written as their texts.
 void appendUtf8Escaped(std::string& out, std::u16string_view text, const Utf8Escapes& escapes);
+// The same for each piece's text, behind the piece's bytes as they are.
+void appendUtf8Escaped(std::string& out, std::span<const Utf8Piece> pieces, const Utf8Escapes& escapes);
 
 // Malformed UTF-8 becomes U+FFFD, one per offending byte.
 std::u16string fromUtf8(std::string_view bytes);

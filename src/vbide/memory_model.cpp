@@ -67,21 +67,29 @@ std::u16string MemoryCodeModule::Lines(std::int32_t startLine, std::int32_t coun
     if (count < 0) vb::raise(vb::err::UngültigerProzeduraufruf);
     if (count == 0) return {};
     requireLine(startLine, 1, lines_.count());
-    const std::int32_t last = std::min(lines_.count(), startLine + (count - 1));
+    const auto last = static_cast<std::int32_t>(
+        std::min<std::int64_t>(lines_.count(), std::int64_t{startLine} + (count - 1)));
     if (last == startLine) return lines_.line(startLine);
     constexpr std::u16string_view kBreak = u"\r\n";
-    std::size_t size = static_cast<std::size_t>(last - startLine) * kBreak.size();
-    for (std::int32_t n = startLine; n <= last; ++n) size += lines_.lineLength(n);
+    const LineBuffer::Bounds& bounds = lines_.bounds();
+    const auto first = static_cast<std::size_t>(startLine - 1);
+    const auto end = static_cast<std::size_t>(last);
+    std::size_t size = (end - first - 1) * kBreak.size();
+    for (std::size_t i = first; i < end; ++i) size += bounds.end(i) - bounds.start(i);
     std::u16string result(size, u'\0');
     char16_t* to = result.data();
-    for (std::int32_t n = startLine; n <= last; ++n) {
-        if (n > startLine) to = std::copy(kBreak.begin(), kBreak.end(), to);
+    const std::string_view bytes = lines_.narrow();
+    const std::u16string_view wide = lines_.wide();
+    for (std::size_t i = first; i < end; ++i) {
+        if (i > first) to = std::copy(kBreak.begin(), kBreak.end(), to);
+        const std::size_t start = bounds.start(i);
+        const std::size_t length = bounds.end(i) - start;
         if (lines_.isNarrow()) {
-            narrow::widen(lines_.narrowLine(n), to);
+            narrow::widen(std::string_view(bytes.data() + start, length), to);
         } else {
-            std::copy(lines_.wideLine(n).begin(), lines_.wideLine(n).end(), to);
+            std::copy_n(wide.data() + start, length, to);
         }
-        to += lines_.lineLength(n);
+        to += length;
     }
     return result;
 }

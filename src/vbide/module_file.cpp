@@ -89,7 +89,7 @@ ReadBytes readFile(const ShownFile& file, ReadArena& arena) {
         fd.reset(openFile(file, false));
     }
     if (fd.get() < 0) throw file.error(reasonForErrno(errno));
-    bool readFrom = false;  // something was read that must be read again
+    bool readAgain = false;  // the bytes read so far are read once more
     if (listedAsFile) {
         std::size_t size = 0;
         char* room = arena.roomLeft(ReadArena::kOwnBlockFrom, size);
@@ -97,12 +97,12 @@ ReadBytes readFile(const ShownFile& file, ReadArena& arena) {
         if (n > 0 && static_cast<std::size_t>(n) < size) {
             return ReadBytes{std::string_view(room, static_cast<std::size_t>(n)), std::nullopt};
         }
-        readFrom = n > 0;
+        readAgain = n > 0;
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) throw file.error(reasonForErrno(errno));
     if (!S_ISREG(status.st_mode)) throw file.error(notAFile(status.st_mode));
-    if (readFrom && ::lseek(fd.get(), 0, SEEK_SET) != 0) throw file.error(reasonForErrno(errno));
+    if (readAgain && ::lseek(fd.get(), 0, SEEK_SET) != 0) throw file.error(reasonForErrno(errno));
     const std::size_t expected = static_cast<std::size_t>(status.st_size);
     // A read that stops short at the size fstat gave has met the end of
     // the file: no second read to hear it again.

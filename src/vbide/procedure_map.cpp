@@ -1,6 +1,7 @@
 #include "procedure_map.h"
 
 #include "char_class.h"
+#include "line_lookup.h"
 #include "narrow_text.h"
 #include "text_units.h"
 
@@ -271,17 +272,6 @@ std::size_t nextEndWord(std::string_view text, std::size_t from) {
     if (avx2) return endWordAvx2(text, from);
 #endif
     return endWordScalar(text, from, from);
-}
-
-// The line holding `offset` (the last starting at or before it), looked for
-// from line `from` on, which starts at or before it.
-std::int32_t lineFrom(const LineBuffer& lines, std::int32_t from, std::size_t offset) {
-    const auto& starts = lines.bounds().starts();
-    auto at = starts.begin() + from;
-    for (int steps = 0; steps < 8; ++steps, ++at) {
-        if (at == starts.end() || *at > offset) return static_cast<std::int32_t>(at - starts.begin());
-    }
-    return static_cast<std::int32_t>(std::upper_bound(at, starts.end(), offset) - starts.begin());
 }
 
 template <class Char>

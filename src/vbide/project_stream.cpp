@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace vbide {
 
@@ -360,7 +361,10 @@ struct ProjectStream::State {
             if (s != consumer && heldBytes >= options.bytesAhead) break;
             Job job;
             job.source = s;
-            job.count = std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most);
+            // The files of the source being taken are spread over all
+            // threads, so that it is done soon; those ahead go whole turns.
+            job.count = s == consumer ? std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most)
+                                      : std::min(source.unstarted(), most);
             ++source.loading;
             for (std::size_t i = 0; i < job.count; ++i) {
                 Entry* entry = nullptr;
@@ -432,12 +436,15 @@ struct ProjectStream::State {
 
     // Runs the job with the lock let go and takes it again to hand in what
     // the job made (the caller picks its next job under the same turn).
-    void run(Job& job, std::unique_lock<std::mutex>& lock) {
+    // When it hands in what the caller of next() may wait for, `wakeTaker`
+    // is set: it is woken once the lock is let go (woken under the lock, it
+    // would wait for the lock at once).
+    void run(Job& job, std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
         if (job.walk) {
-            walk(job.source, lock);
+            walk(job.source, lock, wakeTaker);
             return;
         }
-        lock.unlock();
+        letGo(lock, wakeTaker);
         Source& source = sources[job.source];  // the vector never changes size
         std::array<std::size_t, kFilesPerTurn> bytes{};
         for (std::size_t i = 0; i < job.count; ++i) bytes[i] = load(source, *job.files[i]);
@@ -458,15 +465,20 @@ struct ProjectStream::State {
             heldBytes += bytes[i];
             job.files[i]->done = true;
         }
-        if (job.source == consumer) slotDone.notify_all();
+        if (job.source == consumer) wakeTaker = true;
+    }
+
+    void letGo(std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
+        lock.unlock();
+        if (std::exchange(wakeTaker, false)) slotDone.notify_all();
     }
 
     // Walks the source with the lock let go, handing in its files as they
     // are found, so that they load while the walk goes on; the lock is
     // held again on return.
-    void walk(std::size_t index, std::unique_lock<std::mutex>& lock) {
+    void walk(std::size_t index, std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
         Source& source = sources[index];
-        lock.unlock();
+        letGo(lock, wakeTaker);
         Resolved resolved;
         std::exception_ptr failure;
         const auto entries = std::make_shared<Entries>();
@@ -484,9 +496,9 @@ struct ProjectStream::State {
                 source.entries = entries;
                 source.found.insert(source.found.end(), all.begin() + static_cast<std::ptrdiff_t>(handedIn), all.end());
                 handedIn = all.size();
-                if (index == consumer) slotDone.notify_all();
+                wakeTaker = index == consumer;
                 addWorkers(lock, 1);
-                lock.unlock();
+                letGo(lock, wakeTaker);
             });
             if (resolved.isFolder && all.empty() && !resolved.anyExcluded) {
                 throw LoadError(text::pathText(source.path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
@@ -514,7 +526,7 @@ struct ProjectStream::State {
         }
         source.resolved = true;
         addWorkers(lock, 1);
-        slotDone.notify_all();
+        wakeTaker = true;
     }
 
     // Loads one file of the source into its slot with no lock held: the
@@ -549,16 +561,19 @@ struct ProjectStream::State {
     void work() {
         std::unique_lock lock(mutex);
         addWorkers(lock, 2);
+        bool wakeTaker = false;
         while (!stopping) {
             auto job = pickJob();
             if (!job) {
+                if (std::exchange(wakeTaker, false)) slotDone.notify_all();
                 ++idle;
                 workAvailable.wait(lock);
                 --idle;
                 continue;
             }
-            run(*job, lock);
+            run(*job, lock, wakeTaker);
         }
+        if (wakeTaker) slotDone.notify_all();
     }
 
     // Marks the source handed out and wakes the loaders it held back. The
@@ -648,7 +663,8 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
         // Taking in as the files load, the caller loads one file at a time
         // in between: the entries done meanwhile wait for it no longer than that.
         if (auto job = s.pickJob(take ? 1 : kFilesPerTurn)) {
-            s.run(*job, lock);
+            bool wakeTaker = false;  // the taker is this thread
+            s.run(*job, lock, wakeTaker);
             continue;
         }
         s.slotDone.wait(lock);

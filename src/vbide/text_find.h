@@ -26,7 +26,7 @@ struct FindMatch {
 // A search word prepared once for many searches. With letter case ignored
 // both sides are compared after foldCase, unit by unit, without a folded
 // copy of the text. In Windows-1252 bytes the search scans for the bytes
-// that can stand at the word's rarest position.
+// that can stand at the word's rarest position (and its next rarest).
 class Needle {
 public:
     Needle(std::u16string_view target, bool matchCase);
@@ -58,6 +58,11 @@ private:
     std::string bytes_;           // the target's bytes, when case counts
     std::size_t key_ = 0;
     std::string keyBytes_;  // the bytes that can stand at position key_
+    // The next rarest position: where the key is no rare single byte, both
+    // are looked for at once.
+    std::size_t secondKey_ = 0;
+    std::string secondKeyBytes_;
+    bool pairLook_ = false;
 };
 
 // The needle of the last search on this thread, prepared anew when the

@@ -127,6 +127,12 @@ TEST(Utf8, EveryKindOfUnitAtEveryPlaceAroundTheBlocks) {
                     const std::size_t cut = split <= at ? split : split - other.units.size() + other.plain.size();
                     ASSERT_EQ(out, "x\xC3\xA4:" + whole8.substr(0, cut) + "|" + whole8.substr(cut))
                         << size << ' ' << at << ' ' << split;
+                    out = "x";
+                    text::appendUtf8Escaped(out, encodedFirst, escapes);
+                    const std::string escaped8 = before + other.escaped + after;
+                    const std::size_t escapedCut = split <= at ? split : split - 1 + other.escaped.size();
+                    ASSERT_EQ(out, "x\xC3\xA4:" + escaped8.substr(0, escapedCut) + "|" + escaped8.substr(escapedCut))
+                        << size << ' ' << at << ' ' << split;
                 }
             }
         }

@@ -42,6 +42,8 @@ TEST_P(Find, MatchesAsTheEditor) {
 }
 
 const std::vector<std::u16string> kTwo{u"' ToDo: a", u"x = 1 ' ToDo: b"};
+// Longer than the steps the search takes through the bytes, with near misses.
+const std::u16string kFill = u"Dim tD, oD, t_D: todX = dot & Tod ' t d o ToD_ TOD: Todo";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Find,
@@ -69,7 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"whole word: word target needs both edges", {u"ToDoListe = ToDo"}, u"ToDo", 0, 0, 1, -1, true, true, true, 1, 13, 17},
         FindCase{"whole word off finds inside words", {u"' xToDo: a"}, u"ToDo:", 0, 0, 1, -1, false, true, true, 1, 4, 9},
         FindCase{"a match never spans lines", {u"' To", u"Do:"}, u"ToDo:", 0, 0, 2, -1, false, true, false, 0, 0, 0},
-        FindCase{"line start counts as a word edge", {u"ToDo: x"}, u"ToDo:", 0, 0, 1, -1, true, true, true, 1, 1, 6}));
+        FindCase{"line start counts as a word edge", {u"ToDo: x"}, u"ToDo:", 0, 0, 1, -1, true, true, true, 1, 1, 6},
+        FindCase{"letter case ignored, after near misses", {kFill + kFill + u" ' tODo"}, u"todo", 0, 0, 1, -1, true,
+                 false, true, 1, 109, 113},
+        FindCase{"letter case ignored, the last bytes of a long module", {kFill, kFill + kFill + u"xTODO"}, u"todo",
+                 2, 113, 2, -1, false, false, true, 2, 114, 118},
+        FindCase{"letter case kept, past near misses", {kFill + kFill + kFill + u" ToDo"}, u"ToDo", 0, 0, 1, -1, true,
+                 true, true, 1, 170, 174},
+        FindCase{"letter case kept, nothing in a long line", {kFill + kFill + kFill}, u"ToDo", 0, 0, 1, -1, true, true,
+                 false, 0, 0, 0},
+        FindCase{"one character, letter case ignored", {kFill + u"ä" + kFill + u"Ä"}, u"Ä", 1, 58, 1, -1, false, false,
+                 true, 1, 114, 115}));
 
 TEST(FindOptions, PatternSearchIsNotSupported) {
     auto module = moduleOf(kTwo);

@@ -63,6 +63,7 @@ TEST(CodeModuleLines, SeveralLinesOfBytesAndOfWideText) {
         EXPECT_EQ(module->Lines(1, 3), lang + u"€\r\n\r\n" + other);
         EXPECT_EQ(module->Lines(3, 5), other + u"\r\n" + lang);
         EXPECT_EQ(module->Lines(2, 1), u"");
+        EXPECT_EQ(module->Lines(4, 2147483647), lang);
     }
 }
 
