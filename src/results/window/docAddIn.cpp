@@ -378,7 +378,6 @@ void docAddIn::PrüfungenDurchführen() {
     const std::uint64_t thisRun = ++runsStarted_;
     vb::trap({kDokument, u"PrüfungenDurchführen"}, [&] {
         counters.reset();
-        rowsExpected_ = list_.size();
         OberflächeZurücksetzen();
         const auto components = vb::deref(vb::deref(mdl_VBAZettelwart::objVBE).ActiveVBProject()).VBComponents();
         pbFortschritt_->setMaximum(vb::deref(components).Count());
@@ -439,7 +438,7 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
     std::vector<results::ResultRow>& rows = *found;
     const std::u16string* module = ahead->moduleOfEveryRow(index);
     if (module && countRowsOfOneModule(counters, *module, rows.size())) {
-        appendRows(std::move(rows));
+        appendHere(std::move(rows));
         return;
     }
     // Counted one by one as ErgebnisAnzeigeAddIn counts each hit; a row it
@@ -451,20 +450,19 @@ void docAddIn::searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
         ++counted;
     }
     rows.resize(counted);
-    appendRows(std::move(rows));
+    appendHere(std::move(rows));
 }
 
-// An empty list takes the rows whole, with their room: room for as many as
-// the run before found saves growing the list and moving its rows.
-void docAddIn::appendRows(std::vector<results::ResultRow>&& rows) {
-    if (!list_.empty() || rows.empty() || rowsExpected_ <= rows.capacity()) {
-        list_.append(std::move(rows));
-        return;
-    }
-    std::vector<results::ResultRow> room;
-    room.reserve(rowsExpected_);
-    std::move(rows.begin(), rows.end(), std::back_inserter(room));
-    list_.append(std::move(room));
+// The list keeps each block it is handed. Blocks the workers made would be
+// freed by the next run into the workers' heaps, where freeing them among
+// their rows' texts sets the allocator merging its free chunks again and
+// again: the next run's clearing took 7-8 ms of the UI thread instead of
+// 3.5-4, where these moves cost it about 2.
+void docAddIn::appendHere(std::vector<results::ResultRow>&& rows) {
+    std::vector<results::ResultRow> here;
+    here.reserve(rows.size());
+    std::move(rows.begin(), rows.end(), std::back_inserter(here));
+    list_.append(std::move(here));
 }
 
 void docAddIn::stopCommand() {

@@ -87,7 +87,8 @@ private:
     void PrüfungenDurchführen();
     void searchComponent(std::unique_ptr<results::SearchAhead>& ahead,
                          const std::vector<std::shared_ptr<vbide::VBComponent>>& components, std::size_t index);
-    void appendRows(std::vector<results::ResultRow>&& rows);
+    // Appends the rows in a block made on this thread.
+    void appendHere(std::vector<results::ResultRow>&& rows);
     void ExportToDos();
     void stopCommand();
     void showSortOrder();
@@ -95,7 +96,6 @@ private:
 
     results::ResultList list_;
     std::uint64_t runsStarted_ = 0;
-    std::size_t rowsExpected_ = 0;  // the rows of the run before
     results::SearchAhead* searchAhead_ = nullptr;  // the innermost run's
     std::unique_ptr<results::TextCopies> textCopies_;  // the last run's
     Geometry geometry_;
