@@ -64,6 +64,9 @@ HitLocation locationOf(const FoundHit& hit, const vbide::SourceOrigin& origin) {
 // column (and the first row's Modul, which counts the component): each
 // hit's text is made from its row, which keeps its room for the thread's
 // next component, and the row kept holds copies of those cells alone.
+// Hits that follow each other with the same text in the sort column stand
+// together in either direction (the order is stable): one row stands for
+// them, its location holding their texts one behind the other.
 void sortColumnRowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
                           std::int16_t sortColumn, ComponentOutcome& outcome) {
     thread_local std::string made;  // room the thread keeps
@@ -71,11 +74,18 @@ void sortColumnRowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& 
     const std::string path = maker.pathText(outcome.source.path);
     const auto column = static_cast<std::size_t>(sortColumn);
     for (FoundHit& hit : found) {
-        HitLocation& location = outcome.locations.emplace_back(locationOf(hit, origin));
+        HitLocation location = locationOf(hit, origin);
         results::countRow(outcome.counted, hit.row);
-        location.madeAt = static_cast<std::uint32_t>(made.size());
+        const auto at = static_cast<std::uint32_t>(made.size());
         maker.append(made, hit.row, location, outcome.source.document, path);
-        location.madeSize = static_cast<std::uint32_t>(made.size() - location.madeAt);
+        const auto size = static_cast<std::uint32_t>(made.size() - at);
+        if (!outcome.rows.empty() && text::sameUnits(outcome.rows.back().cells[column], hit.row.cells[column])) {
+            outcome.locations.back().madeSize += size;
+            continue;
+        }
+        location.madeAt = at;
+        location.madeSize = size;
+        outcome.locations.push_back(location);
         results::ResultRow& row = outcome.rows.emplace_back();
         row.tag = static_cast<std::uint32_t>(outcome.rows.size() - 1);
         row.cells[column] = hit.row.cells[column];

@@ -282,6 +282,15 @@ TEST_F(ScanCli, RowsKeptOrNotPrintAlike) {
     writeSpreadProject(spread);
     const fs::path again = folder / "nochmal";
     writeSpreadProject(again);
+    // Hits in a row with equal texts in a column, and two on one line.
+    const fs::path same = folder / "gleich";
+    fs::create_directories(same);
+    for (int file = 0; file < 3; ++file) {
+        std::ofstream out(same / ("g" + std::to_string(file) + ".bas"), std::ios::binary);
+        out << "Attribute VB_Name = \"G" << file << "\"\r\n' ToDo: gleich\r\n' ToDo: gleich\r\n";
+        out << "Sub A()\r\n    ' ToDo: gleich ' ToDo: gleich\r\n    ' ToDo: gleich\r\nEnd Sub\r\n";
+        out << "Sub B()\r\n    ' ToDo: anders\r\n    ' ToDo: gleich\r\nEnd Sub\r\n";
+    }
     const std::string baseline = (folder / "baseline.txt").string();
     const auto withoutDuration = [](const std::string& err) {
         return std::regex_replace(err, std::regex("Dauer: [0-9:]+"), "Dauer");
@@ -289,10 +298,13 @@ TEST_F(ScanCli, RowsKeptOrNotPrintAlike) {
     for (const auto& options : std::vector<std::vector<std::string>>{
              {"--format", "text"}, {"--format", "json"}, {"--format", "tsv"}, {"--format", "grep"},
              {"--format", "github"}, {"--descending", "--word", "ToDo:", "--word", "Anfang"},
-             {"--format", "tsv", "--sort", "prozedur"}, {"--format", "json", "--sort", "todo", "--descending"}}) {
+             {"--format", "tsv", "--sort", "prozedur"}, {"--format", "json", "--sort", "todo", "--descending"},
+             {"--format", "json", "--sort", "zeile"}, {"--format", "tsv", "--sort", "zeile", "--descending"},
+             {"--format", "grep", "--sort", "prozedur", "--descending"}, {"--format", "github", "--sort", "todo"},
+             {"--format", "text", "--sort", "zeile", "--word", "ToDo:", "--word", "Anfang"}}) {
         std::vector<std::string> arguments{"scan"};
         arguments.insert(arguments.end(), options.begin(), options.end());
-        for (const fs::path& project : {spread, fs::path(kExample), again}) arguments.push_back(project.string());
+        for (const fs::path& project : {spread, fs::path(kExample), again, same}) arguments.push_back(project.string());
         std::vector<std::string> keeping = arguments;
         keeping.insert(keeping.begin() + 1, {"--write-baseline", baseline});
         const CliResult lean = runCli(arguments);

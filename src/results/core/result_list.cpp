@@ -187,8 +187,12 @@ void ResultList::placeWaiting(bool tellObserver) const {
     // p before the merge is rows_[order_[p]] for placed rows and row index p
     // for waiting ones, so each row's new place is found by its index.
     std::vector<std::uint32_t> merged;
-    merged.reserve(order_.size());
-    std::merge(order_.begin(), waiting, waiting, order_.end(), std::back_inserter(merged), before);
+    if (placed == 0) {
+        merged.swap(order_);  // nothing placed before: the sorted waiting rows are the order
+    } else {
+        merged.reserve(order_.size());
+        std::merge(order_.begin(), waiting, waiting, order_.end(), std::back_inserter(merged), before);
+    }
     if (observer) {
         std::vector<std::uint32_t> positionOfRow(rows_.size());
         for (std::size_t p = 0; p < placed; ++p) positionOfRow[order_[p]] = static_cast<std::uint32_t>(p);
