@@ -285,23 +285,6 @@ View<Char> textOf(const LineBuffer& lines) {
 
 }  // namespace
 
-std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine) {
-    const auto header = parseHeader(logicalLine);
-    if (!header) return std::nullopt;
-    return ProcedureHeader{std::u16string(header->name), header->kind};
-}
-
-bool endsProcedure(std::u16string_view logicalLine) {
-    return endsProc(logicalLine, skipBlanks(logicalLine, 0), logicalLine.find(u':'));
-}
-
-ProcedureMap mapProcedures(const LineBuffer& lines) {
-    ProcedureMapper mapper;
-    ProcedureMap map = mapper.whole(lines);
-    for (ProcedureSpan& span : map.procedures) span.name = ProcedureMapper::nameOf(lines, span), span.nameSize = 0;
-    return map;
-}
-
 bool ProcedureMapper::knows(std::int32_t line, std::int32_t next, bool open) const {
     if (map_.procedures.empty()) return false;
     return line <= map_.declarationsEnd || line <= (open ? next - 1 : map_.procedures.back().lastLine);
@@ -426,11 +409,6 @@ const ProcedureSpan* ProcedureMapper::procedureOf(const LineBuffer& lines, std::
         }
     }
     return procedureOfLine(map_, line);
-}
-
-const ProcedureMap& ProcedureMapper::whole(const LineBuffer& lines) {
-    if (!done_) procedureOf(lines, lines.count() + 1);
-    return map_;
 }
 
 std::u16string ProcedureMapper::nameOf(const LineBuffer& lines, const ProcedureSpan& span) {

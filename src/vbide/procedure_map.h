@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,6 @@ struct ProcedureMap {
     std::vector<ProcedureSpan> procedures;
 };
 
-struct ProcedureHeader {
-    std::u16string name;
-    vbext_ProcKind kind;
-};
-
-ProcedureMap mapProcedures(const LineBuffer& lines);
-
 // The procedure map read only as far as the lines asked about need: a
 // line's procedure is known once the lines up to it are read and a header
 // stands at or before it, or the module has ended. Every call must pass
@@ -44,8 +36,6 @@ public:
     ProcedureMapper() = default;
     // `line` within 1..lines.count().
     const ProcedureSpan* procedureOf(const LineBuffer& lines, std::int32_t line);
-    // Reads to the end.
-    const ProcedureMap& whole(const LineBuffer& lines);
     // The name of a span of this map, with the lines it was read from.
     static std::u16string nameOf(const LineBuffer& lines, const ProcedureSpan& span);
 
@@ -67,9 +57,6 @@ private:
     std::size_t markFrom_ = SIZE_MAX;
     std::size_t markAt_ = 0;
 };
-// A logical line that declares a procedure, or nothing.
-std::optional<ProcedureHeader> parseProcedureHeader(std::u16string_view logicalLine);
-bool endsProcedure(std::u16string_view logicalLine);
 // Empty name in the declarations section and in modules without procedures.
 const ProcedureSpan* procedureOfLine(const ProcedureMap& map, std::int32_t line);
 

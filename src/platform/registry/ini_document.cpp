@@ -54,11 +54,9 @@ Document::Document(std::string_view bytes) {
             pos = bytes.size();
         } else {
             line.content = bytes.substr(pos, end - pos);
-            line.terminator = "\n";
-            if (line.content.ends_with('\r')) {
-                line.content.pop_back();
-                line.terminator = "\r\n";
-            }
+            const bool crlf = line.content.ends_with('\r');
+            if (crlf) line.content.pop_back();
+            line.terminator = crlf ? std::string_view("\r\n") : std::string_view("\n");
             if (!newlineSeen) newline_ = line.terminator;
             newlineSeen = true;
             pos = end + 1;
