@@ -12,7 +12,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,15 +55,10 @@ std::optional<ModuleFileKind> kindOfName(std::string_view name) {
 }
 
 constexpr std::size_t kEntryBufferBytes = 32 * 1024;
-// The first read of entries is short (about a hundred names), so that the
-// first files are handed out soon.
-constexpr std::size_t kFirstEntryBytes = 4 * 1024;
 
 struct Walk {
     const PathFilter& excluded;
-    const FoundFiles& found;
-    bool anyExcluded = false;
-    std::size_t readBytes = kFirstEntryBytes;
+    FolderContents found;
     // One buffer for the entries of every folder: a folder is read through
     // before its subfolders are walked.
     std::unique_ptr<std::uint64_t[]> entries{new std::uint64_t[kEntryBufferBytes / sizeof(std::uint64_t)]};
@@ -84,12 +78,10 @@ void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, cons
     const bool shared = openFolders.load(std::memory_order_relaxed) <= folderBudget();
     std::vector<std::string> subfolders;  // their paths below the project folder
     char* const buffer = reinterpret_cast<char*>(state.entries.get());
-    std::vector<FoundFile> files;
     while (true) {
-        const ssize_t read = ::getdents64(folder->fd(), buffer, state.readBytes);
+        const ssize_t read = ::getdents64(folder->fd(), buffer, kEntryBufferBytes);
         if (read < 0) throw LoadError(text::pathText(shown), reasonForErrno(errno));
         if (read == 0) break;
-        state.readBytes = kEntryBufferBytes;
         for (ssize_t at = 0; at < read;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
@@ -111,7 +103,7 @@ void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, cons
             if (type != DT_DIR && !kind && !state.excluded) continue;
             std::string below = relative.empty() ? std::string(name) : relative + '/' + name;
             if (state.excluded && state.excluded(fs::path(below))) {
-                state.anyExcluded = true;
+                state.found.anyExcluded = true;
                 continue;
             }
             if (type == DT_DIR) {
@@ -119,13 +111,9 @@ void walk(const std::shared_ptr<OpenFolder>& folder, const fs::path& shown, cons
             } else if (kind) {
                 // Anything else with a module's extension is read, and
                 // refused there if it is no regular file.
-                files.push_back(
+                state.found.files.push_back(
                     FoundFile{std::move(below), *kind, shared ? folder : nullptr, type == DT_REG && entry->d_type != DT_LNK});
             }
-        }
-        if (!files.empty()) {
-            state.found(std::move(files));
-            files.clear();
         }
     }
     for (const std::string& below : subfolders) {
@@ -153,22 +141,14 @@ const char* FoundFile::name() const {
     return relative.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
-bool walkModuleFiles(const fs::path& folder, const PathFilter& excluded, const FoundFiles& found) {
+FolderContents findModuleFiles(const fs::path& folder, const PathFilter& excluded) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw LoadError(text::pathText(folder), reasonForErrno(errno));
-    Walk state{excluded, found};
+    Walk state{excluded, {}};
     walk(held(fd), folder, {}, state);
-    return state.anyExcluded;
-}
-
-FolderContents findModuleFiles(const fs::path& folder, const PathFilter& excluded) {
-    FolderContents contents;
-    contents.anyExcluded = walkModuleFiles(folder, excluded, [&](std::vector<FoundFile>&& files) {
-        std::move(files.begin(), files.end(), std::back_inserter(contents.files));
-    });
-    std::sort(contents.files.begin(), contents.files.end(),
-              [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
-    return contents;
+    auto& files = state.found.files;
+    std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
+    return std::move(state.found);
 }
 
 }  // namespace vbide

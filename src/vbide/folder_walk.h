@@ -47,19 +47,11 @@ struct FoundFile {
     const char* name() const;
 };
 
-// Hands the module files found to `found`, a stretch at a time as the
-// system lists them (so they can be loaded while the walk goes on): a
-// folder's files before its subfolders', in no order a caller may rely on;
-// sorted by `relative` (bytes, which for UTF-8 is code point order) they are
-// in path order. Links to files count, links to folders are not followed,
-// links that lead nowhere are skipped. Entries (files and folders)
-// `excluded` names by their path below the folder are passed over: the
-// result tells whether any was. Raises LoadError naming the folder that
-// cannot be read, after handing out what was found before it.
-using FoundFiles = std::function<void(std::vector<FoundFile>&& files)>;
-bool walkModuleFiles(const std::filesystem::path& folder, const PathFilter& excluded, const FoundFiles& found);
-
-// All of them at once, in path order.
+// In path order (bytes, which for UTF-8 is code point order). Links to
+// files count, links to folders are not followed, links that lead nowhere
+// are skipped. Entries (files and folders) `excluded` names by their path
+// below the folder are passed over. Raises LoadError naming the folder
+// that cannot be read.
 struct FolderContents {
     std::vector<FoundFile> files;
     bool anyExcluded = false;

@@ -20,7 +20,6 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
-#include <utility>
 
 namespace vbide {
 
@@ -52,9 +51,6 @@ constexpr std::size_t kResolveAhead = 64;
 // the lock (fewer towards the source's end), so that fifteen threads
 // loading small files do not queue for it.
 constexpr std::size_t kFilesPerTurn = 8;
-// Files found are handed in to load while their folder is still walked
-// once there are at least this many.
-constexpr std::size_t kFilesHandedInWhileWalking = 64;
 
 struct Slot {
     std::optional<LoadedModule> module;
@@ -63,83 +59,24 @@ struct Slot {
     std::shared_ptr<MemoryVBProject> document;  // an Office document, loaded whole
     std::vector<std::any> work;  // what onLoaded gave, for each component
     std::u16string foldedName;   // of the module, as names are told apart
-};
-
-// A file found and what loading it made. The slot and the failure are
-// written by the thread that loads it, with no lock held, and read once it
-// is marked done. The slot is made there too, in room the walk set aside
-// but did not touch: the fresh pages of a large folder's slots are then
-// not faulted in while it is walked, and the room is let go of at once.
-struct Entry {
-    FoundFile file;
-    Slot* room = nullptr;
-    Slot* slot = nullptr;  // made in `room`
     std::exception_ptr failure;
-    bool started = false;  // under the lock
-    bool done = false;     // under the lock
-
-    Entry() = default;
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-    ~Entry() {
-        if (slot) slot->~Slot();
-    }
-};
-
-// The entries of a source, made a stretch at a time as its files are
-// found; they never move. A source handed out (or failed) while some of
-// its files still load keeps them until the last of those jobs is done.
-class Entries {
-public:
-    std::vector<Entry*> add(std::vector<FoundFile>&& files) {
-        stretches_.push_back(std::make_unique<Stretch>(files.size()));
-        Stretch& stretch = *stretches_.back();
-        std::vector<Entry*> added(files.size());
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            stretch.entries[i].file = std::move(files[i]);
-            stretch.entries[i].room = stretch.room.slots + i;
-            added[i] = &stretch.entries[i];
-        }
-        return added;
-    }
-
-private:
-    struct SlotRoom {
-        explicit SlotRoom(std::size_t count) : slots(std::allocator<Slot>().allocate(count)), size(count) {}
-        ~SlotRoom() { std::allocator<Slot>().deallocate(slots, size); }
-        SlotRoom(const SlotRoom&) = delete;
-        SlotRoom& operator=(const SlotRoom&) = delete;
-        Slot* slots;
-        std::size_t size;
-    };
-    struct Stretch {
-        explicit Stretch(std::size_t count) : room(count), entries(new Entry[count]) {}
-        SlotRoom room;  // outlives the entries, whose slots are in it
-        std::unique_ptr<Entry[]> entries;
-    };
-    std::vector<std::unique_ptr<Stretch>> stretches_;
+    bool done = false;
 };
 
 struct Source {
     explicit Source(fs::path p) : path(std::move(p)) {}
     fs::path path;
-    bool resolved = false;  // walked through: all its files are found
+    bool resolved = false;
     bool consumed = false;
     bool isDocument = false;
     std::exception_ptr failure;
-    std::shared_ptr<Entries> entries;
-    std::vector<Entry*> found;    // in the order they were found
-    std::vector<Entry*> ordered;  // in path order, once resolved
-    std::size_t startedFound = 0;  // while walking, the entries before this in `found` are started
-    std::size_t nextOrdered = 0;   // once resolved, no entry before this in `ordered` is left to start
-    std::size_t started = 0;       // entries handed out to load
-    std::size_t loading = 0;       // jobs on its entries not handed in yet
-    std::size_t checked = 0;       // entries of `ordered` found done, in order
-    std::size_t bytes = 0;         // module text held by done entries
+    std::vector<FoundFile> files;
+    std::vector<Slot> slots;
+    std::size_t started = 0;  // jobs handed out
+    std::size_t checked = 0;  // slots found loaded, in order
+    std::size_t bytes = 0;    // module text held by finished slots
     std::u16string name;
     std::u16string fileName;
-
-    std::size_t unstarted() const { return found.size() - started; }
 };
 
 std::size_t bytesOf(const LoadedModule& module) {
@@ -148,48 +85,39 @@ std::size_t bytesOf(const LoadedModule& module) {
     return code.size() * (code.isNarrow() ? 1 : 2) + static_cast<std::size_t>(code.count()) * 6;
 }
 
-// What a source is.
-struct Resolved {
-    bool isFolder = false;
-    bool anyExcluded = false;  // of a folder's entries
-    bool isDocument = false;
-    std::u16string name;
-    std::u16string fileName;
-    std::vector<FoundFile> files;  // of a source that is one file
-};
-
-// What a source is: a folder (whose files go to `found` as they are
-// found), an Office document or one module file.
-Resolved resolve(const fs::path& path, const StreamOptions& options, const FoundFiles& found) {
+// What a source is: a folder, an Office document or one module file.
+void resolve(Source& source, const StreamOptions& options) {
+    const fs::path& path = source.path;
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         const int code = errno;
         if (code == ENOENT) throw LoadError(text::pathText(path), u"Datei oder Ordner nicht gefunden");
         throw LoadError(text::pathText(path), reasonForErrno(code));
     }
-    Resolved resolved;
     if (S_ISDIR(status.st_mode)) {
-        resolved.isFolder = true;
-        resolved.anyExcluded = walkModuleFiles(path, options.excluded, found);
+        FolderContents contents = findModuleFiles(path, options.excluded);
+        source.files = std::move(contents.files);
+        if (source.files.empty() && !contents.anyExcluded) {
+            throw LoadError(text::pathText(path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
+        }
         const fs::path absolute = fs::absolute(path).lexically_normal();
         const fs::path named = absolute.has_filename() ? absolute : absolute.parent_path();
-        resolved.name = text::pathText(named.filename());
-        resolved.fileName = text::pathText(named);
-        return resolved;
+        source.name = text::pathText(named.filename());
+        source.fileName = text::pathText(named);
+        return;
     }
     if (office::isOfficeDocument(path)) {
-        resolved.isDocument = true;
-        resolved.files.push_back(FoundFile{{}, ModuleFileKind::Standard, nullptr});
-        return resolved;
+        source.isDocument = true;
+        source.files.push_back(FoundFile{{}, ModuleFileKind::Standard, nullptr});
+        return;
     }
     const auto kind = moduleKindOf(path);
     if (!kind) {
         throw LoadError(text::pathText(path), u"unbekannter Dateityp (erwartet .bas, .cls, .frm oder einen Ordner)");
     }
-    resolved.files.push_back(FoundFile{{}, *kind, nullptr});
-    resolved.name = text::pathText(path.stem());
-    resolved.fileName = text::pathText(fs::absolute(path));
-    return resolved;
+    source.files.push_back(FoundFile{{}, *kind, nullptr});
+    source.name = text::pathText(path.stem());
+    source.fileName = text::pathText(fs::absolute(path));
 }
 
 // The exception being handled, as the one-line error a load gives.
@@ -223,17 +151,17 @@ void workOn(Slot& slot, const FoundFile& file, const StreamOptions& options) {
     if (options.onLoaded) slot.work.push_back(options.onLoaded(slot.component));
 }
 
-// A project put together from its loaded entries in path order, while
-// later ones still load.
+// A project put together from its loaded slots in order, while later
+// ones still load.
 class ProjectBuild {
 public:
     explicit ProjectBuild(const Source& source) : source_(source) {}
 
-    // Takes in the entries of `ordered` up to `end` (all loaded, none
-    // failed), handing their work to `take` or keeping it.
-    void takeIn(const std::vector<Entry*>& ordered, std::size_t end, const std::function<void(std::any&)>* take) {
+    // Takes in the slots up to `end` (all loaded, none failed), handing
+    // their work to `take` or keeping it.
+    void takeIn(std::vector<Slot>& slots, std::size_t end, const std::function<void(std::any&)>* take) {
         for (; next_ < end; ++next_) {
-            Slot& slot = *ordered[next_]->slot;
+            Slot& slot = slots[next_];
             try {
                 if (source_.isDocument) {
                     streamed_.project = std::move(slot.document);
@@ -250,16 +178,16 @@ public:
         }
     }
 
-    // The project, once all its entries are taken in; a name that came
+    // The project, once all its slots are taken in; a name that came
     // twice fails it.
     StreamedProject finish() {
         if (duplicate_) {
-            const auto pathOf = [&](std::size_t entry) {
-                return text::pathText(source_.ordered[entry]->file.pathFrom(source_.path));
+            const auto pathOf = [&](std::size_t file) {
+                return text::pathText(source_.files[file].pathFrom(source_.path));
             };
-            throw LoadError(pathOf(duplicate_->entry), u"Komponentenname " + text::inQuotes(duplicate_->name) +
-                                                           u" kommt doppelt vor (auch in " +
-                                                           pathOf(duplicate_->first) + u")");
+            throw LoadError(pathOf(duplicate_->slot), u"Komponentenname " + text::inQuotes(duplicate_->name) +
+                                                          u" kommt doppelt vor (auch in " +
+                                                          pathOf(duplicate_->first) + u")");
         }
         if (!streamed_.project) newProject();  // a folder whose module files are all left out
         return std::move(streamed_);
@@ -287,15 +215,15 @@ private:
     }
 
     struct Duplicate {
-        std::size_t entry;
-        std::size_t first;  // the entry that had the name first
+        std::size_t slot;
+        std::size_t first;  // the slot that had the name first
         std::u16string name;
     };
 
     const Source& source_;
     StreamedProject streamed_;
     std::size_t next_ = 0;
-    // The slots' folded names (the entries outlive the build) and where each came first.
+    // The slots' folded names (the slots outlive the build) and where each came first.
     std::unordered_map<std::u16string_view, std::size_t> seen_;
     std::optional<Duplicate> duplicate_;
 };
@@ -304,10 +232,9 @@ private:
 
 struct ProjectStream::State {
     struct Job {
-        std::size_t source = 0;
-        bool walk = false;  // the source is to be walked, not loaded
-        std::size_t count = 0;  // entries to load
-        std::array<Entry*, kFilesPerTurn> files{};
+        std::size_t source;
+        std::size_t file;  // SIZE_MAX: resolve the source
+        std::size_t count = 1;  // files from `file` on
     };
 
     std::vector<Source> sources;
@@ -317,23 +244,17 @@ struct ProjectStream::State {
     std::mutex mutex;
     std::condition_variable workAvailable;
     std::condition_variable slotDone;
-    std::condition_variable started;  // a worker's thread has been made (or could not be)
-    // Made once, at their full number: workers are started into them with
-    // the lock let go.
     std::vector<std::jthread> workers;
-    std::size_t workersStarted = 0;
-    unsigned starting = 0;  // threads being made with the lock let go
-    bool noMoreThreads = false;
     unsigned idle = 0;
     bool stopping = false;
     std::size_t consumer = 0;     // the source next() hands out
     std::size_t nextResolve = 0;  // the next source to resolve
     std::size_t heldBytes = 0;
     std::optional<BlockReuse> blockReuse{std::in_place};  // until the last source is handed out
-    // What is left of the entries of the source handed out last. Let go of
+    // What is left of the slots of the source handed out last. Let go of
     // only when the next is asked for: freeing memory of the loading
     // threads' heaps while they load makes the caller wait for their locks.
-    std::shared_ptr<Entries> spent;
+    std::vector<Slot> spent;
 
     // Sources before this one are resolved and have handed out all their
     // jobs; a picker starts here instead of at the consumer, which keeps
@@ -344,88 +265,47 @@ struct ProjectStream::State {
         firstOpen = std::max(firstOpen, consumer);
         while (firstOpen < sources.size() && sources[firstOpen].resolved) {
             const Source& source = sources[firstOpen];
-            if (!source.consumed && !source.failure && source.unstarted() > 0) break;
+            if (!source.consumed && !source.failure && source.started < source.files.size()) break;
             ++firstOpen;
         }
         return firstOpen;
     }
 
-    // At most `most` files at a time: while the source is walked, in the
-    // order they were found; then in path order, as they are taken.
+    // At most `most` files at a time.
     std::optional<Job> pickJob(std::size_t most = kFilesPerTurn) {
-        // The first source with files to load (one still walked may hold
-        // none for now), a source ahead only while memory allows.
-        for (std::size_t s = skipToFirstOpen(); s < nextResolve; ++s) {
+        const std::size_t s = skipToFirstOpen();
+        if (s < sources.size() && sources[s].resolved && (s == consumer || heldBytes < options.bytesAhead)) {
             Source& source = sources[s];
-            if (source.consumed || source.failure || source.unstarted() == 0) continue;
-            if (s != consumer && heldBytes >= options.bytesAhead) break;
-            Job job;
-            job.source = s;
-            // The files of the source being taken are spread over all
-            // threads, so that it is done soon; those ahead go whole turns.
-            job.count = s == consumer ? std::clamp<std::size_t>(source.unstarted() / kFilesPerTurn, 1, most)
-                                      : std::min(source.unstarted(), most);
-            ++source.loading;
-            for (std::size_t i = 0; i < job.count; ++i) {
-                Entry* entry = nullptr;
-                if (!source.resolved) {
-                    entry = source.found[source.startedFound++];
-                } else {
-                    do entry = source.ordered[source.nextOrdered++];
-                    while (entry->started);
-                }
-                entry->started = true;
-                job.files[i] = entry;
-            }
+            const std::size_t left = source.files.size() - source.started;
+            const Job job{s, source.started, std::clamp<std::size_t>(left / kFilesPerTurn, 1, most)};
             source.started += job.count;
             return job;
         }
-        if (nextResolve < sources.size() && nextResolve <= consumer + kResolveAhead) {
-            Job job;
-            job.source = nextResolve++;
-            job.walk = true;
-            return job;
-        }
+        if (nextResolve < sources.size() && nextResolve <= consumer + kResolveAhead) return Job{nextResolve++, SIZE_MAX};
         return std::nullopt;
     }
 
     std::size_t pendingJobs() const {
         std::size_t pending = 0;
-        for (std::size_t s = std::max(firstOpen, consumer); s < nextResolve; ++s) {
-            if (!sources[s].consumed && !sources[s].failure) pending += sources[s].unstarted();
+        for (std::size_t s = std::max(firstOpen, consumer); s < sources.size() && sources[s].resolved; ++s) {
+            if (!sources[s].consumed && !sources[s].failure) pending += sources[s].files.size() - sources[s].started;
         }
         // Each source still to resolve brings at least one file.
         const std::size_t window = std::min(sources.size(), consumer + kResolveAhead + 1);
         return pending + (window > nextResolve ? window - nextResolve : 0);
     }
 
-    bool wantsWorker() const {
-        if (stopping || noMoreThreads || workersStarted >= maxWorkers) return false;
+    // More workers while there is more to do than hands to do it.
+    void addWorkers() {
         const std::size_t pending = pendingJobs();
-        return pending > idle + 1 && pending > workersStarted;
-    }
-
-    // More workers while there is more to do than hands to do it: this
-    // thread makes at most `most`, with the lock let go, so that the others
-    // work meanwhile. A thread that walks makes one, and each new one makes
-    // two more: making a thread takes about 0.1 ms, and the walk goes on.
-    void addWorkers(std::unique_lock<std::mutex>& lock, unsigned most) {
-        for (unsigned made = 0; made < most && wantsWorker(); ++made) {
-            std::jthread& thread = workers[workersStarted++];
-            ++starting;
-            lock.unlock();
-            bool failed = false;
+        while (workers.size() < maxWorkers && pending > idle + 1 && pending > workers.size()) {
             try {
-                thread = std::jthread([this] { work(); });
-            } catch (...) {
-                failed = true;  // no more threads to be had: the caller's thread does the rest
+                workers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the caller's thread does the rest
             }
-            lock.lock();
-            --starting;
-            if (failed) noMoreThreads = true;
-            if (stopping) started.notify_all();
         }
-        wakeFor(pendingJobs());
+        wakeFor(pending);
     }
 
     // Wakes as many idle workers as there are jobs for them, not all: a
@@ -436,106 +316,49 @@ struct ProjectStream::State {
 
     // Runs the job with the lock let go and takes it again to hand in what
     // the job made (the caller picks its next job under the same turn).
-    // When it hands in what the caller of next() may wait for, `wakeTaker`
-    // is set: it is woken once the lock is let go (woken under the lock, it
-    // would wait for the lock at once).
-    void run(Job& job, std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
-        if (job.walk) {
-            walk(job.source, lock, wakeTaker);
+    void run(const Job& job, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        Source& source = sources[job.source];  // the vector never changes size
+        if (job.file == SIZE_MAX) {
+            std::exception_ptr failure;
+            std::vector<Slot> slots;
+            try {
+                resolve(source, options);
+                // Made with the lock let go: a slot is large, and its pages are fresh.
+                slots.resize(source.files.size());
+            } catch (...) {
+                failure = asLoadError(source.path);
+            }
+            lock.lock();
+            source.failure = failure;
+            source.slots = std::move(slots);
+            source.resolved = true;
+            addWorkers();
+            slotDone.notify_all();
             return;
         }
-        letGo(lock, wakeTaker);
-        Source& source = sources[job.source];  // the vector never changes size
-        std::array<std::size_t, kFilesPerTurn> bytes{};
-        for (std::size_t i = 0; i < job.count; ++i) bytes[i] = load(source, *job.files[i]);
+        std::array<std::pair<Slot, std::size_t>, kFilesPerTurn> loaded;
+        for (std::size_t i = 0; i < job.count; ++i) loaded[i] = loadSlot(source, source.files[job.file + i]);
         lock.lock();
-        --source.loading;
         if (source.consumed) {
-            if (source.loading == 0) {
-                // The caller may still hold them too; the last lets go, outside the lock.
-                std::shared_ptr<Entries> entries = std::move(source.entries);
-                lock.unlock();
-                entries.reset();
-                lock.lock();
-            }
+            lock.unlock();
+            loaded = {};  // let go of outside the lock
+            lock.lock();
             return;
         }
         for (std::size_t i = 0; i < job.count; ++i) {
-            source.bytes += bytes[i];
-            heldBytes += bytes[i];
-            job.files[i]->done = true;
+            source.bytes += loaded[i].second;
+            heldBytes += loaded[i].second;
+            source.slots[job.file + i] = std::move(loaded[i].first);
         }
-        if (job.source == consumer) wakeTaker = true;
+        if (job.source == consumer) slotDone.notify_all();
     }
 
-    void letGo(std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
-        lock.unlock();
-        if (std::exchange(wakeTaker, false)) slotDone.notify_all();
-    }
-
-    // Walks the source with the lock let go, handing in its files as they
-    // are found, so that they load while the walk goes on; the lock is
-    // held again on return.
-    void walk(std::size_t index, std::unique_lock<std::mutex>& lock, bool& wakeTaker) {
-        Source& source = sources[index];
-        letGo(lock, wakeTaker);
-        Resolved resolved;
-        std::exception_ptr failure;
-        const auto entries = std::make_shared<Entries>();
-        std::vector<Entry*> all;
-        std::size_t handedIn = 0;  // of `all`, in the order found
-        std::vector<Entry*> atEnd;  // the rest, handed in with the walk's end
-        try {
-            resolved = resolve(source.path, options, [&](std::vector<FoundFile>&& files) {
-                // Entries are made with the lock let go (their pages are fresh).
-                const std::vector<Entry*> added = entries->add(std::move(files));
-                all.insert(all.end(), added.begin(), added.end());
-                // A few files are not worth a turn of the lock before the walk's end.
-                if (all.size() - handedIn < kFilesHandedInWhileWalking) return;
-                lock.lock();
-                source.entries = entries;
-                source.found.insert(source.found.end(), all.begin() + static_cast<std::ptrdiff_t>(handedIn), all.end());
-                handedIn = all.size();
-                wakeTaker = index == consumer;
-                addWorkers(lock, 1);
-                letGo(lock, wakeTaker);
-            });
-            if (resolved.isFolder && all.empty() && !resolved.anyExcluded) {
-                throw LoadError(text::pathText(source.path), u"enthält keine Moduldateien (.bas, .cls, .frm)");
-            }
-            if (!resolved.files.empty()) {
-                const std::vector<Entry*> added = entries->add(std::move(resolved.files));
-                all.insert(all.end(), added.begin(), added.end());
-            }
-            atEnd.assign(all.begin() + static_cast<std::ptrdiff_t>(handedIn), all.end());
-            std::sort(all.begin(), all.end(),
-                      [](const Entry* a, const Entry* b) { return a->file.relative < b->file.relative; });
-        } catch (...) {
-            failure = asLoadError(source.path);
-        }
-        if (!lock.owns_lock()) lock.lock();
-        source.entries = entries;
-        source.failure = failure;
-        if (!failure) {
-            // Set only for a document: the files of a folder load while it is walked.
-            if (resolved.isDocument) source.isDocument = true;
-            source.name = std::move(resolved.name);
-            source.fileName = std::move(resolved.fileName);
-            source.found.insert(source.found.end(), atEnd.begin(), atEnd.end());
-            source.ordered = std::move(all);
-        }
-        source.resolved = true;
-        addWorkers(lock, 1);
-        wakeTaker = true;
-    }
-
-    // Loads one file of the source into its slot with no lock held: the
+    // Loads one file of the source with no lock held: the slot, and the
     // module text it counts as held.
-    std::size_t load(Source& source, Entry& entry) {
-        FoundFile& file = entry.file;
+    std::pair<Slot, std::size_t> loadSlot(Source& source, FoundFile& file) {
+        Slot slot;
         try {
-            entry.slot = new (entry.room) Slot();
-            Slot& slot = *entry.slot;
             if (source.isDocument) {
                 slot.document = office::loadOfficeDocument(source.path);
             } else {
@@ -543,45 +366,40 @@ struct ProjectStream::State {
                 slot.foldedName = foldText(slot.module->name);
             }
         } catch (...) {
-            entry.failure = asLoadError(file.pathFrom(source.path));
+            slot.failure = asLoadError(file.pathFrom(source.path));
         }
         file.folder.reset();
         // Counted as loaded, whatever onLoaded lets go of.
-        const std::size_t bytes = entry.slot && entry.slot->module ? bytesOf(*entry.slot->module) : 0;
-        if (!entry.failure) {
+        const std::size_t bytes = slot.module ? bytesOf(*slot.module) : 0;
+        if (!slot.failure) {
             try {
-                workOn(*entry.slot, file, options);
+                workOn(slot, file, options);
             } catch (...) {
-                entry.failure = asLoadError(file.pathFrom(source.path));
+                slot.failure = asLoadError(file.pathFrom(source.path));
             }
         }
-        return bytes;
+        slot.done = true;
+        return {std::move(slot), bytes};
     }
 
     void work() {
         std::unique_lock lock(mutex);
-        addWorkers(lock, 2);
-        bool wakeTaker = false;
         while (!stopping) {
-            auto job = pickJob();
+            const auto job = pickJob();
             if (!job) {
-                if (std::exchange(wakeTaker, false)) slotDone.notify_all();
                 ++idle;
                 workAvailable.wait(lock);
                 --idle;
                 continue;
             }
-            run(*job, lock, wakeTaker);
+            run(*job, lock);
         }
-        if (wakeTaker) slotDone.notify_all();
     }
 
     // Marks the source handed out and wakes the loaders it held back. The
     // folders of files no job will read are let go.
     void consume(Source& source) {
-        for (std::size_t i = 0; source.started < source.found.size() && i < source.found.size(); ++i) {
-            if (!source.found[i]->started) source.found[i]->file.folder.reset();
-        }
+        for (std::size_t i = source.started; i < source.files.size(); ++i) source.files[i].folder.reset();
         source.consumed = true;
         heldBytes -= source.bytes;
         ++consumer;
@@ -595,20 +413,18 @@ ProjectStream::ProjectStream(std::vector<fs::path> sources, StreamOptions option
     const unsigned cores = options.threads ? options.threads : usableCores();
     state_->maxWorkers = cores - 1;  // the caller's thread works too while it waits
     if (state_->maxWorkers > 0) growHeapsInLargeSteps();
-    state_->workers.resize(state_->maxWorkers);
     state_->options = std::move(options);
     // With several sources, loading threads start walking them at once,
     // beside the caller's first.
-    std::unique_lock lock(state_->mutex);
-    state_->addWorkers(lock, state_->maxWorkers);
+    const std::lock_guard lock(state_->mutex);
+    state_->addWorkers();
 }
 
 ProjectStream::~ProjectStream() {
     {
-        std::unique_lock lock(state_->mutex);
+        const std::lock_guard lock(state_->mutex);
         state_->stopping = true;
         state_->workAvailable.notify_all();
-        state_->started.wait(lock, [&] { return state_->starting == 0; });
     }
     state_->workers.clear();
 }
@@ -623,13 +439,7 @@ std::shared_ptr<MemoryVBProject> ProjectStream::nextTakingWork(const std::functi
 
 StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* take) {
     State& s = *state_;
-    // Only the caller's thread touches what is left of the source handed out last.
-    s.spent.reset();
-    if (s.consumer > 0) {
-        Source& last = s.sources[s.consumer - 1];
-        std::vector<Entry*>().swap(last.found);
-        std::vector<Entry*>().swap(last.ordered);
-    }
+    s.spent.clear();  // only the caller's thread touches it
     std::unique_lock lock(s.mutex);
     if (s.consumer >= s.sources.size()) throw std::out_of_range("ProjectStream::next");
     Source& source = s.sources[s.consumer];
@@ -639,18 +449,17 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
     while (true) {
         if (source.resolved) {
             if (source.failure) break;
-            const auto& ordered = source.ordered;
-            while (source.checked < ordered.size() && ordered[source.checked]->done &&
-                   !ordered[source.checked]->failure) {
+            while (source.checked < source.slots.size() && source.slots[source.checked].done &&
+                   !source.slots[source.checked].failure) {
                 ++source.checked;
             }
             if (takenIn < source.checked) {
-                // Done entries are no longer written by the loaders (and
-                // never move): they are taken in with the lock let go.
+                // Done slots are no longer written by the loaders (and the
+                // slots never move): they are taken in with the lock let go.
                 takenIn = source.checked;
                 lock.unlock();
                 try {
-                    build.takeIn(ordered, takenIn, take);
+                    build.takeIn(source.slots, takenIn, take);
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -658,21 +467,20 @@ StreamedProject ProjectStream::handOut(const std::function<void(std::any&)>* tak
                 if (failure) break;
                 continue;
             }
-            if (source.checked == ordered.size() || ordered[source.checked]->done) break;
+            if (source.checked == source.slots.size() || source.slots[source.checked].done) break;
         }
         // Taking in as the files load, the caller loads one file at a time
-        // in between: the entries done meanwhile wait for it no longer than that.
-        if (auto job = s.pickJob(take ? 1 : kFilesPerTurn)) {
-            bool wakeTaker = false;  // the taker is this thread
-            s.run(*job, lock, wakeTaker);
+        // in between: the slots done meanwhile wait for it no longer than that.
+        if (const auto job = s.pickJob(take ? 1 : kFilesPerTurn)) {
+            s.run(*job, lock);
             continue;
         }
         s.slotDone.wait(lock);
     }
     if (!failure) failure = source.failure;
-    if (!failure && source.checked < source.ordered.size()) failure = source.ordered[source.checked]->failure;
-    // Entries still loading are held for their jobs as well.
-    s.spent = source.loading == 0 ? std::move(source.entries) : source.entries;
+    if (!failure && source.checked < source.slots.size()) failure = source.slots[source.checked].failure;
+    s.spent = std::move(source.slots);
+    source.slots.clear();
     s.consume(source);
     lock.unlock();
     if (failure) std::rethrow_exception(failure);
