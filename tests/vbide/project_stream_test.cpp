@@ -96,8 +96,8 @@ TEST_F(Stream, TheFirstBrokenFileInPathOrderIsReportedWhicheverThreadFindsOneFir
     }
 }
 
-// Enough files that their folder is listed in several reads and loading
-// starts before its walk ends.
+// Enough files that their folder is listed in several reads of entries,
+// in an order of the file system's own.
 constexpr int kListedInSeveralReads = 600;
 
 std::string moduleText(const std::string& name) { return "Attribute VB_Name = \"" + name + "\"\r\n' ToDo: x\r\n"; }
@@ -120,7 +120,7 @@ vbide::StreamOptions onThreads(unsigned threads) {
     return options;
 }
 
-TEST_F(Stream, FilesLoadedWhileTheirFolderIsWalkedComeInPathOrder) {
+TEST_F(Stream, FilesOfALargeFolderComeInPathOrder) {
     // Byte order, not the order of the walk: '.' < '/' < '0', and a
     // folder's files are listed before its subfolders.
     std::vector<std::string> files;
@@ -140,8 +140,8 @@ TEST_F(Stream, FilesLoadedWhileTheirFolderIsWalkedComeInPathOrder) {
     }
 }
 
-TEST_F(Stream, ErrorsOfFilesLoadedWhileTheirFolderIsWalkedAreTheFirstInPathOrder) {
-    // Found (and loaded) late, first by path: a subfolder's file before the
+TEST_F(Stream, ErrorsOfALargeFolderAreTheFirstInPathOrder) {
+    // Listed late, first by path: a subfolder's file before the
     // folder's own ("m/" < "m1"), broken files and a name that comes twice.
     for (int m = 0; m < kListedInSeveralReads; ++m) {
         const std::string name = "m" + std::to_string(1000 + m) + ".bas";
@@ -164,7 +164,7 @@ TEST_F(Stream, ErrorsOfFilesLoadedWhileTheirFolderIsWalkedAreTheFirstInPathOrder
     }
 }
 
-TEST_F(Stream, AFolderThatCannotBeReadFailsItsProjectThoughFilesBeforeItLoadedOrBroke) {
+TEST_F(Stream, AFolderThatCannotBeReadFailsItsProjectThoughOtherFilesBroke) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     for (int m = 0; m < kListedInSeveralReads; ++m) {
         write("p/m" + std::to_string(m) + ".bas", moduleText("K" + std::to_string(m)));
