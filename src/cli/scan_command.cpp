@@ -37,8 +37,8 @@ struct HitFilter {
 // What the search found in one component, made ready for the list on the
 // thread that found it, and the error reports it kept.
 struct ComponentOutcome {
-    // Tagged from 0, counted ("Deklaration" filled in); with RowsKept::OneForAll
-    // one row, whose location names the texts of all.
+    // Tagged from 0, counted ("Deklaration" filled in); with RowsKept::SortColumn
+    // a row may stand for several, its location naming the texts of all.
     std::vector<results::ResultRow> rows;
     std::vector<HitLocation> locations;  // by the rows' tags; source 0 is the component's
     // The rows counted as if they came behind a row of the component's first module.
@@ -51,8 +51,9 @@ struct ComponentOutcome {
 // reader of the rows after the search must keep them whole here.
 enum class RowsKept {
     All,         // they are read again (a baseline, an export file, a format that makes no texts)
-    SortColumn,  // only the order reads them: the sort column (and a component's first Modul)
-    OneForAll,   // the order by Modul only: one row stands for all of a component's rows
+    // Only the order reads them: the sort column (and a component's first
+    // Modul). In the order by Modul all of a component's rows become one.
+    SortColumn,
 };
 
 HitLocation locationOf(const FoundHit& hit, const vbide::SourceOrigin& origin) {
@@ -98,9 +99,9 @@ void sortColumnRowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& 
 // maker makes texts.
 void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
                 RowsKept kept, std::int16_t sortColumn, ComponentOutcome& outcome) {
+    if (kept == RowsKept::SortColumn) return sortColumnRowsOfHits(found, origin, maker, sortColumn, outcome);
     outcome.rows.reserve(found.size());
     outcome.locations.reserve(found.size());
-    if (kept == RowsKept::SortColumn) return sortColumnRowsOfHits(found, origin, maker, sortColumn, outcome);
     for (FoundHit& hit : found) {
         outcome.locations.push_back(locationOf(hit, origin));
         outcome.rows.push_back(std::move(hit.row));
@@ -108,28 +109,6 @@ void rowsOfHits(std::span<FoundHit> found, const vbide::SourceOrigin& origin, co
         results::countRow(outcome.counted, outcome.rows.back());
     }
     maker.make(outcome.source, outcome.rows, outcome.locations);
-}
-
-// A component's rows as one row standing for all of them, for a run that
-// orders by Modul and reads no row again once its text is made. All rows of
-// a component carry its name, so they stand together in that order, in the
-// order they were found: the one row carries the name, and its location
-// the texts of all of them, one behind the other.
-void oneRowForAll(std::span<FoundHit> found, const vbide::SourceOrigin& origin, const RowMaker& maker,
-                  ComponentOutcome& outcome) {
-    thread_local std::string made;  // room the thread keeps
-    made.clear();
-    const std::string path = maker.pathText(outcome.source.path);
-    HitLocation all = locationOf(found.front(), origin);
-    for (FoundHit& hit : found) {
-        const HitLocation location = locationOf(hit, origin);
-        results::countRow(outcome.counted, hit.row);
-        maker.append(made, hit.row, location, outcome.source.document, path);
-    }
-    outcome.source.rowTexts = std::string(made);
-    all.madeSize = static_cast<std::uint32_t>(made.size());
-    outcome.locations.push_back(all);
-    outcome.rows.push_back(results::ResultRow{{found.front().row.cells[results::SpalteModul]}, 0});
 }
 
 // The search over one component, on whichever thread runs it: with that
@@ -150,11 +129,7 @@ ComponentOutcome searchComponent(const std::shared_ptr<vbide::MemoryVBComponent>
     const vbide::SourceOrigin& origin = component->origin();
     outcome.source = SourceFile{text::pathText(origin.file), origin.document};
     outcome.counted.strLetzteVBC = found.front().row.cells[results::SpalteModul];
-    if (rowsKept == RowsKept::OneForAll) {
-        oneRowForAll(found, origin, maker, outcome);
-    } else {
-        rowsOfHits(found, origin, maker, rowsKept, sortColumn, outcome);
-    }
+    rowsOfHits(found, origin, maker, rowsKept, sortColumn, outcome);
     return outcome;
 }
 
@@ -361,9 +336,8 @@ int runScan(const ScanOptions& options, std::ostream& out, std::ostream& err,
     // It holds copies: a loader may still finish a component of a failed
     // project while the result is written.
     RowMaker maker = options.outputFile ? RowMaker() : RowMaker(options.format, result.markers);
-    const RowsKept rowsKept = !maker.makesTexts() || filter.known || filter.written ? RowsKept::All
-                              : options.sortColumn == results::SpalteModul           ? RowsKept::OneForAll
-                                                                                     : RowsKept::SortColumn;
+    const RowsKept rowsKept =
+        !maker.makesTexts() || filter.known || filter.written ? RowsKept::All : RowsKept::SortColumn;
     streamOptions.onLoaded = [searchOptions = Suchoptionen, markers = result.markers, columns,
                               maker = std::move(maker), rowsKept, sortColumn = options.sortColumn](
                                  const std::shared_ptr<vbide::MemoryVBComponent>& component) {
